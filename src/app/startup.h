@@ -1,0 +1,6 @@
+#pragma once
+
+namespace app {
+// Single instance, database, upgrade, parameters, then the main window.
+int runProgram(int argc, char* argv[]);
+}

@@ -1,0 +1,3 @@
+#include "core/sysparas.h"
+
+TSysParas SysParas;

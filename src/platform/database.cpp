@@ -1,0 +1,197 @@
+#include "platform/database.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+
+namespace platform {
+
+SqlError::SqlError(const QString& message, const QString& statement)
+    : std::runtime_error((statement.isEmpty() ? message : message + QStringLiteral("\n") + statement)
+                             .toStdString()),
+      m_message(message),
+      m_statement(statement) {}
+
+namespace {
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("veltrano-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+}  // namespace
+
+Database& Database::instance() {
+    static Database db(QStringLiteral("veltrano-main"));
+    return db;
+}
+
+Database::Database() : Database(nextConnectionName()) {}
+
+Database::Database(const QString& connectionName) : m_connection(connectionName) {}
+
+Database::~Database() {
+    close();
+}
+
+void Database::open(const QString& path, bool create) {
+    close();
+    if (!create && !QFileInfo::exists(path))
+        throw SqlError(QStringLiteral("数据库文件不存在: %1").arg(path));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            const QString msg = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connection);
+            throw SqlError(QStringLiteral("无法打开数据库 %1: %2").arg(path, msg));
+        }
+    }
+    m_path = path;
+    m_depth = 0;
+    m_rollbackOnly = false;
+    // SQLite does not enforce foreign keys we don't declare; keep its default
+    // journal so that a copied file is a complete database.
+    execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
+void Database::close() {
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_path.clear();
+    m_depth = 0;
+}
+
+bool Database::isOpen() const {
+    return QSqlDatabase::contains(m_connection) &&
+           QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const {
+    if (!isOpen())
+        throw SqlError(QStringLiteral("数据库未连接"));
+    return QSqlDatabase::database(m_connection, false);
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& params) const {
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw SqlError(q.lastError().text(), sql);
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw SqlError(q.lastError().text(), sql);
+    return q;
+}
+
+int Database::execute(const QString& sql, const QVariantList& params) const {
+    QSqlQuery q = query(sql, params);
+    return q.numRowsAffected();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) const {
+    QSqlQuery q = query(sql, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+bool Database::exists(const QString& sql, const QVariantList& params) const {
+    QSqlQuery q = query(sql, params);
+    return q.next();
+}
+
+QStringList Database::tables() const {
+    return handle().tables(QSql::Tables);
+}
+
+QStringList Database::columns(const QString& table) const {
+    QStringList out;
+    const QSqlRecord rec = handle().record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        out << rec.fieldName(i);
+    return out;
+}
+
+bool Database::hasTable(const QString& table) const {
+    for (const QString& t : tables())
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool Database::hasColumn(const QString& table, const QString& column) const {
+    for (const QString& c : columns(table))
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void Database::begin() {
+    if (m_depth == 0) {
+        if (!handle().transaction())
+            throw SqlError(handle().lastError().text(), QStringLiteral("BEGIN"));
+        m_rollbackOnly = false;
+    }
+    ++m_depth;
+}
+
+void Database::commit() {
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0)
+        return;
+    if (m_rollbackOnly) {
+        handle().rollback();
+        m_rollbackOnly = false;
+        throw SqlError(QStringLiteral("事务已回滚"));
+    }
+    if (!handle().commit()) {
+        const QString msg = handle().lastError().text();
+        handle().rollback();
+        throw SqlError(msg, QStringLiteral("COMMIT"));
+    }
+}
+
+void Database::rollback() {
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0) {
+        // An inner scope failed: the whole outer change must not commit.
+        m_rollbackOnly = true;
+        return;
+    }
+    m_rollbackOnly = false;
+    handle().rollback();
+}
+
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.begin();
+}
+
+Transaction::~Transaction() {
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit() {
+    m_done = true;
+    m_db.commit();
+}
+
+QString quoteIdentifier(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+// The one database connection of the program and the only place that runs
+// statements. Every value reaches SQL as a bound positional parameter ("?").
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+namespace platform {
+
+// Raised for every failed open, prepare or statement; what() carries the
+// database's own message and the statement.
+class SqlError : public std::runtime_error {
+public:
+    SqlError(const QString& message, const QString& statement = {});
+    QString message() const { return m_message; }
+    QString statement() const { return m_statement; }
+
+private:
+    QString m_message;
+    QString m_statement;
+};
+
+class Database {
+public:
+    // The program-wide connection (the data module's ADOCONNECTION).
+    static Database& instance();
+
+    Database();  // a separate connection, for tools and tests
+    explicit Database(const QString& connectionName);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the SQLite file; create=false refuses a missing file.
+    void open(const QString& path, bool create = false);
+    void close();
+    bool isOpen() const;
+    QString path() const { return m_path; }
+    QSqlDatabase handle() const;
+
+    // Runs a statement and returns the positioned-before-first query (reads).
+    QSqlQuery query(const QString& sql, const QVariantList& params = {}) const;
+    // Runs a write; returns the number of rows affected.
+    int execute(const QString& sql, const QVariantList& params = {}) const;
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+    // Whether the statement yields at least one row.
+    bool exists(const QString& sql, const QVariantList& params = {}) const;
+
+    // Table and column names as stored (letter case kept).
+    QStringList tables() const;
+    QStringList columns(const QString& table) const;
+    bool hasTable(const QString& table) const;              // case-blind
+    bool hasColumn(const QString& table, const QString& column) const;  // case-blind
+
+    // Transactions nest: only the outermost begin/commit reaches the database.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
+private:
+    QString m_connection;
+    QString m_path;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Scope guard: commits on commit(), rolls back when left without it.
+class Transaction {
+public:
+    explicit Transaction(Database& db = Database::instance());
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+// Quotes an identifier that has been checked against the real schema.
+QString quoteIdentifier(const QString& name);
+
+}  // namespace platform

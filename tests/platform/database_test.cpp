@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/database.h"
+
+using platform::Database;
+using platform::SqlError;
+using platform::Transaction;
+
+namespace {
+struct DbFixture : ::testing::Test {
+    QTemporaryDir dir;
+    Database db;
+    void SetUp() override {
+        db.open(dir.filePath("t.db"), true);
+        db.execute("CREATE TABLE t(id INTEGER, name TEXT COLLATE NOCASE)");
+    }
+};
+}  // namespace
+
+TEST_F(DbFixture, BoundTextIsStoredUnchanged) {
+    const QString odd = "O'Brien \"%_\" 电缆";
+    db.execute("INSERT INTO t(id,name) VALUES(?,?)", {1, odd});
+    EXPECT_EQ(db.scalar("SELECT name FROM t WHERE name=?", {odd}).toString(), odd);
+    EXPECT_TRUE(db.exists("SELECT 1 FROM t WHERE name=?", {odd.toUpper()}));
+}
+
+TEST_F(DbFixture, FailedStatementRaisesWithMessage) {
+    EXPECT_THROW(db.execute("INSERT INTO nosuch VALUES(1)"), SqlError);
+    EXPECT_THROW(Database().open(dir.filePath("missing.db")), SqlError);
+}
+
+TEST_F(DbFixture, TransactionRollsBackWhenLeftAndNestsInOuter) {
+    {
+        Transaction tx(db);
+        db.execute("INSERT INTO t(id) VALUES(1)");
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+    {
+        Transaction outer(db);
+        db.execute("INSERT INTO t(id) VALUES(2)");
+        {
+            Transaction inner(db);
+            db.execute("INSERT INTO t(id) VALUES(3)");
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), 2);
+    {
+        Transaction outer(db);
+        db.execute("INSERT INTO t(id) VALUES(4)");
+        { Transaction inner(db); }  // failed inner scope
+        EXPECT_THROW(outer.commit(), SqlError);
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), 2);
+}
+
+TEST_F(DbFixture, ColumnAndTableProbesIgnoreCase) {
+    EXPECT_TRUE(db.hasTable("T"));
+    EXPECT_TRUE(db.hasColumn("t", "NAME"));
+    EXPECT_FALSE(db.hasColumn("t", "other"));
+}
