@@ -1,0 +1,6 @@
+#pragma once
+
+namespace app {
+// Registers the windows of every subsystem with the main window's registry.
+void registerWindows();
+}

@@ -1,0 +1,9 @@
+#include "masterdata/windows.h"
+
+#include "core/windowregistry.h"
+
+namespace masterdata {
+
+void registerWindows() {}
+
+}  // namespace masterdata

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace sales {
+// Registers this subsystem's windows under their keys (core/windowregistry.h).
+void registerWindows();
+}
