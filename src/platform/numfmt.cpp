@@ -1,0 +1,367 @@
+#include "platform/numfmt.h"
+
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// A finite non-negative value as decimal digits with the point after
+// `intDigits` digits (may be <= 0 or beyond the digit string): value =
+// 0.digits * 10^intDigits. Holds at most 15 significant digits.
+struct Decimal {
+    QByteArray digits;  // no leading zeros unless the value is zero ("")
+    int intDigits = 0;  // position of the decimal point
+};
+
+Decimal toDecimal15(double value) {
+    Decimal d;
+    value = std::fabs(value);
+    if (value == 0.0)
+        return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);  // d.ddddddddddddddde+XX
+    const char* p = buf;
+    QByteArray digits;
+    while (*p && *p != 'e') {
+        if (*p >= '0' && *p <= '9')
+            digits.append(*p);
+        ++p;
+    }
+    const int exp = (*p == 'e') ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    d.digits = digits;
+    d.intDigits = exp + 1;
+    return d;
+}
+
+// Rounds half away from zero keeping `decimals` digits after the point.
+// Returns the digits as a string of integer part + `decimals` fraction digits
+// (no point), at least decimals+1 long.
+QByteArray roundFixed(const Decimal& d, int decimals) {
+    // Total digits we keep: intDigits + decimals (counted from the first
+    // significant digit).
+    QByteArray all;
+    const int keep = d.intDigits + decimals;
+    if (d.digits.isEmpty() || keep < 0) {
+        all = QByteArray(decimals + 1, '0');
+        return all;
+    }
+    QByteArray kept = d.digits.left(keep);
+    while (kept.size() < keep)
+        kept.append('0');
+    bool roundUp = keep < d.digits.size() && d.digits.at(keep) >= '5';
+    if (roundUp) {
+        int i = kept.size() - 1;
+        while (i >= 0) {
+            if (kept[i] == '9') {
+                kept[i] = '0';
+                --i;
+            } else {
+                kept[i] = char(kept[i] + 1);
+                break;
+            }
+        }
+        if (i < 0)
+            kept.prepend('1');
+    }
+    // Pad to put zeros before the first significant digit when intDigits < 1.
+    if (d.intDigits < 0 || kept.size() < decimals + 1) {
+        const int need = decimals + 1 - kept.size();
+        if (need > 0)
+            kept.prepend(QByteArray(need, '0'));
+    }
+    // Strip leading zeros of the integer part but keep at least one.
+    int lead = 0;
+    while (kept.size() - lead > decimals + 1 && kept.at(lead) == '0')
+        ++lead;
+    return kept.mid(lead);
+}
+
+struct Section {
+    QString prefix;   // literal text before the first placeholder
+    QString suffix;   // literal text after the last placeholder
+    int intZeros = 0;   // '0' before the point (minimum integer digits)
+    int fracZeros = 0;  // '0' after the point (minimum fraction digits)
+    int fracMax = 0;    // '0' + '#' after the point
+    bool grouping = false;
+    bool hasPlaceholder = false;
+    bool scientific = false;
+    bool expPlus = false;  // "E+" shows '+' for positive exponents
+    int expDigits = 0;
+};
+
+// Splits the pattern into sections at ';' outside quotes.
+QStringList splitSections(const QString& pattern) {
+    QStringList out;
+    QString cur;
+    QChar quote;
+    for (QChar c : pattern) {
+        if (!quote.isNull()) {
+            cur += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+            cur += c;
+        } else if (c == u';') {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+Section parseSection(const QString& s) {
+    Section sec;
+    bool afterPoint = false;
+    bool seenPlaceholder = false;
+    QString literal;  // literal text since the last placeholder
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == u'"' || c == u'\'') {
+            const int end = s.indexOf(c, i + 1);
+            const QString text = end < 0 ? s.mid(i + 1) : s.mid(i + 1, end - i - 1);
+            literal += text;
+            i = end < 0 ? s.size() : end;
+            continue;
+        }
+        if (!sec.scientific && (c == u'E' || c == u'e') && i + 1 < s.size() &&
+            (s.at(i + 1) == u'+' || s.at(i + 1) == u'-') && seenPlaceholder) {
+            sec.scientific = true;
+            sec.expPlus = s.at(i + 1) == u'+';
+            i += 2;
+            while (i < s.size() && s.at(i) == u'0') {
+                ++sec.expDigits;
+                ++i;
+            }
+            --i;
+            continue;
+        }
+        if (!sec.scientific && (c == u'0' || c == u'#')) {
+            if (!seenPlaceholder)
+                sec.prefix = literal;
+            literal.clear();
+            seenPlaceholder = true;
+            if (afterPoint) {
+                ++sec.fracMax;
+                if (c == u'0')
+                    sec.fracZeros = sec.fracMax;
+            } else if (c == u'0') {
+                ++sec.intZeros;
+            }
+            continue;
+        }
+        if (!sec.scientific && c == u'.' && !afterPoint) {
+            if (!seenPlaceholder) {
+                sec.prefix = literal;
+                literal.clear();
+                seenPlaceholder = true;
+            }
+            afterPoint = true;
+            continue;
+        }
+        if (!sec.scientific && c == u',') {
+            if (!afterPoint)
+                sec.grouping = true;
+            continue;
+        }
+        literal += c;
+    }
+    if (seenPlaceholder)
+        sec.suffix = literal;
+    else
+        sec.prefix = literal;
+    sec.hasPlaceholder = seenPlaceholder;
+    return sec;
+}
+
+QString groupThousands(const QString& intPart) {
+    QString out;
+    const int n = intPart.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += u',';
+        out += intPart.at(i);
+    }
+    return out;
+}
+
+QString formatFixed(const Section& sec, const Decimal& d, bool& isZero) {
+    const QByteArray r = roundFixed(d, sec.fracMax);
+    isZero = r.count('0') == r.size();
+    QString intPart = QString::fromLatin1(r.left(r.size() - sec.fracMax));
+    QString fracPart = QString::fromLatin1(r.right(sec.fracMax));
+    // Integer digits: drop a lone "0" when the pattern asks for none.
+    if (intPart == u"0" && sec.intZeros == 0)
+        intPart.clear();
+    while (intPart.size() < sec.intZeros)
+        intPart.prepend(u'0');
+    while (fracPart.size() > sec.fracZeros && fracPart.endsWith(u'0'))
+        fracPart.chop(1);
+    if (sec.grouping)
+        intPart = groupThousands(intPart);
+    QString out = intPart;
+    if (!fracPart.isEmpty())
+        out += u'.' + fracPart;
+    return out;
+}
+
+QString formatScientific(const Section& sec, const Decimal& d, bool& isZero) {
+    // Mantissa with intZeros (at least 1) integer digits.
+    const int intDigits = std::max(1, sec.intZeros);
+    Decimal m = d;
+    int exp = 0;
+    if (!d.digits.isEmpty()) {
+        exp = d.intDigits - intDigits;
+        m.intDigits = intDigits;
+    }
+    QByteArray r = roundFixed(m, sec.fracMax);
+    if (r.size() - sec.fracMax > intDigits) {  // rounding carried a digit
+        ++exp;
+        m.intDigits = intDigits;
+        Decimal again = m;
+        again.digits = r.left(r.size() - 1);
+        again.intDigits = intDigits;
+        r = roundFixed(again, sec.fracMax);
+    }
+    isZero = r.count('0') == r.size();
+    if (isZero)
+        exp = 0;
+    QString intPart = QString::fromLatin1(r.left(r.size() - sec.fracMax));
+    QString fracPart = QString::fromLatin1(r.right(sec.fracMax));
+    while (fracPart.size() > sec.fracZeros && fracPart.endsWith(u'0'))
+        fracPart.chop(1);
+    QString out = intPart;
+    if (!fracPart.isEmpty())
+        out += u'.' + fracPart;
+    out += u'E';
+    if (exp < 0)
+        out += u'-';
+    else if (sec.expPlus)
+        out += u'+';
+    QString e = QString::number(std::abs(exp));
+    while (e.size() < sec.expDigits)
+        e.prepend(u'0');
+    return out + e;
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& pattern, double value) {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (pattern.isEmpty())
+        return FloatToText(value);
+    const QStringList sections = splitSections(pattern);
+    const Decimal d = toDecimal15(value);
+    const bool negative = value < 0;
+
+    auto render = [&](const Section& sec, bool& isZero) {
+        if (!sec.hasPlaceholder) {
+            isZero = d.digits.isEmpty();
+            return QString();
+        }
+        return sec.scientific ? formatScientific(sec, d, isZero) : formatFixed(sec, d, isZero);
+    };
+
+    Section first = parseSection(sections.at(0));
+    Section sec = first;
+    bool ownNegativeSection = false;
+    if (negative && sections.size() > 1 && !sections.at(1).isEmpty()) {
+        sec = parseSection(sections.at(1));
+        ownNegativeSection = true;
+    }
+    bool isZero = false;
+    QString body = render(sec, isZero);
+    if (isZero) {
+        // A value that rounds to zero is shown as zero, never "-0.00".
+        if (sections.size() > 2 && !sections.at(2).isEmpty()) {
+            Section zs = parseSection(sections.at(2));
+            bool z = false;
+            const Decimal zero;
+            body = zs.hasPlaceholder ? (zs.scientific ? formatScientific(zs, zero, z)
+                                                      : formatFixed(zs, zero, z))
+                                     : QString();
+            return zs.prefix + body + zs.suffix;
+        }
+        if (ownNegativeSection) {
+            bool z = false;
+            body = render(first, z);
+            return first.prefix + body + first.suffix;
+        }
+        return sec.prefix + body + sec.suffix;
+    }
+    if (negative && !ownNegativeSection)
+        return u'-' + sec.prefix + body + sec.suffix;
+    return sec.prefix + body + sec.suffix;
+}
+
+QString FloatToText(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    const Decimal d = toDecimal15(value);
+    if (d.digits.isEmpty())
+        return QStringLiteral("0");
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    const QString digits = QString::fromLatin1(d.digits);
+    const int exp = d.intDigits - 1;
+    if (d.intDigits <= 15 && exp >= -5) {
+        QString out;
+        if (d.intDigits <= 0) {
+            out = QStringLiteral("0.") + QString(-d.intDigits, u'0') + digits;
+        } else if (digits.size() <= d.intDigits) {
+            out = digits + QString(d.intDigits - digits.size(), u'0');
+        } else {
+            out = digits.left(d.intDigits) + u'.' + digits.mid(d.intDigits);
+        }
+        return sign + out;
+    }
+    QString mant = digits.left(1);
+    if (digits.size() > 1)
+        mant += u'.' + digits.mid(1);
+    return sign + mant + u'E' + QString::number(exp);
+}
+
+std::optional<double> ParseNumber(const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !re.match(t).hasMatch())
+        return std::nullopt;
+    // from_chars ignores the process locale and refuses a leading '+'.
+    QByteArray latin = t.toLatin1();
+    if (latin.startsWith('+'))
+        latin.remove(0, 1);
+    double v = 0;
+    const char* first = latin.constData();
+    const char* last = first + latin.size();
+    const auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || ptr != last || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+double RoundTo(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
+    QString pattern = QStringLiteral("0");
+    if (decimals > 0)
+        pattern += u'.' + QString(decimals, u'0');
+    const QString text = FormatFloat(pattern, value);
+    return text.toDouble();
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// The one place numbers become text and text becomes numbers, so every window
+// rounds, shows and refuses numbers alike.
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// Pattern formatting in the classic "0.00" / "#,##0.00" / "0,.00" style:
+// '0' digit or zero, '#' digit or nothing, '.' the decimal point, ',' anywhere
+// before the point switches on thousands grouping, "E+"/"E-" scientific, quoted
+// text and other characters copied, up to three ';' sections
+// (positive;negative;zero). The value is first reduced to 15 significant digits,
+// then rounded half away from zero, so 2.675 -> "2.68" and 1.005 -> "1.01".
+// A value that rounds to zero never shows a minus sign.
+QString FormatFloat(const QString& pattern, double value);
+
+// A stored double as text with 15 significant digits and no trailing zeros:
+// 0.1+0.2 -> "0.3", 60.5 -> "60.5", 1e15 -> "1E15", 0.000001 -> "1E-6".
+QString FloatToText(double value);
+
+// Typed numbers: C locale, '.' decimal point, no group separators, an optional
+// sign and exponent, surrounding blanks ignored, finite values only.
+// Anything else (empty text included) is refused, never read as 0.
+std::optional<double> ParseNumber(const QString& text);
+
+// Rounds half away from zero to `decimals` places after reducing to 15
+// significant digits (the same rounding FormatFloat shows).
+double RoundTo(double value, int decimals);
+
+}  // namespace platform
