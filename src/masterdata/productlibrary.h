@@ -1,0 +1,45 @@
+#pragma once
+// The statements of the product library window: the products of a class, the
+// search by words, and the class and product deletes with their guards.
+// GUI-free; the window fills its grid from what these return.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace masterdata {
+
+// A statement with its bound values.
+struct BoundSql {
+    QString sql;
+    QVariantList params;
+};
+
+// selectSql is "select <columns> from cqproduct" (core::GridSelectSql of the
+// grid settings); these add the condition and order.
+
+// The visible products of one class, in the class's own order. A top class
+// lists only the products filed directly under it.
+BoundSql classProductsQuery(const QString& selectSql, int classId);
+
+// The search over all classes: every word of the trimmed text (split at
+// blanks) must occur in the model or the spec; ordered by model, then spec.
+// The words are matched literally ('%', '_' and '\' included). An empty text
+// gives an empty sql (no search).
+BoundSql productSearchQuery(const QString& selectSql, const QString& text);
+
+// LIKE pattern for a literal word, with '\' as escape character.
+QString likeContains(const QString& word);
+
+// Why a class cannot be deleted: any subclass or any product under it, hidden
+// rows counted too.
+enum class ClassDeleteGuard { Ok, HasSubclasses, HasProducts };
+ClassDeleteGuard classDeleteGuard(int classId);
+
+QString classDeleteQuestion(bool subclass, const QString& name);
+QString classDeleteRefusal(ClassDeleteGuard guard, const QString& name);
+QString productDeleteQuestion(const QString& col4, const QString& col5, const QString& col6);
+
+void deleteProductClass(int classId);
+void deleteProduct(int modelId);
+
+}  // namespace masterdata
