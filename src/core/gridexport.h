@@ -1,0 +1,29 @@
+#pragma once
+// A list grid written into one named sheet of a new workbook.
+#include "core/bases.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+class GridModel;
+}
+
+namespace core {
+
+// Writes the whole grid into target.SheetName of a new ".xlsx" workbook.
+// An empty FileName asks with a save dialog (cancel returns false); ".xlsx" is
+// added to a name without suffix; an existing file is overwritten only after
+// the user agrees. Returns true when the workbook was written. Write errors
+// are shown to the user.
+bool ExportGridToExcel(const platform::GridModel& grid, const TSAVEGRID& target, QWidget* owner);
+
+// Test seams: how the file name is asked for and how the workbook is opened
+// after the export (default: the save dialog, the desktop's handler).
+using SaveFileAsker = std::function<QString(QWidget* owner)>;
+using WorkbookOpener = std::function<void(const QString& path)>;
+void setExportSaveFileAsker(SaveFileAsker asker);  // empty restores the dialog
+void setExportWorkbookOpener(WorkbookOpener opener);  // empty restores the default
+
+}  // namespace core

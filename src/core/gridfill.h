@@ -1,0 +1,25 @@
+#pragma once
+// Filling a list grid from a query with the column layout of picxGridsetting,
+// and the sum of a grid column.
+#include <QSqlQuery>
+#include <QString>
+
+namespace platform {
+class GridModel;
+}
+
+namespace core {
+
+// Clears the grid and fills it: captions (row 0, centred), widths and
+// alignments from the grid key's shown settings rows; one row per record with
+// its number in column 0 and the fields in columns 1..n in query order; an
+// empty result leaves one empty data row. A width that is not a whole number
+// raises an error. The query is read to its end.
+void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QString& gridKey);
+
+// Sum of a column over the data rows (not the footer row when it is shown),
+// formatted "0.00"; blank cells count 0; a cell that is not a number makes the
+// result "0.00".
+QString SumGridColumn(const platform::GridModel& grid, int column);
+
+}  // namespace core

@@ -1,0 +1,200 @@
+#include "core/salesroutines.h"
+
+#include "core/datafunctions.h"
+#include "core/sysparas.h"
+#include "platform/database.h"
+#include "platform/numfmt.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <optional>
+#include <stdexcept>
+
+namespace core {
+
+namespace {
+
+platform::Database& db() {
+    return platform::Database::instance();
+}
+
+QString amountPattern() {
+    return SysParas.AmountFormat.isEmpty() ? QStringLiteral("0.00") : SysParas.AmountFormat;
+}
+
+// The product a model and specification name. Duplicates are possible (the
+// duplicate check may only warn); the lowest key decides so the cost is stable.
+std::optional<qlonglong> productByModelSpec(const QString& model, const QString& spec) {
+    const QVariant id = db().scalar(QStringLiteral("SELECT FModelID FROM cqproduct WHERE FXinghao = ? AND "
+                                                   "FGuige = ? ORDER BY FModelID LIMIT 1"),
+                                    {model.trimmed(), spec.trimmed()});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+struct BalanceColumns {
+    const char* bill;
+    const char* payment;
+};
+
+std::optional<BalanceColumns> balanceColumns(int mode) {
+    switch (mode) {
+    case ByCustomer:
+        return BalanceColumns{"fcs", "fcs"};
+    case ByContract:
+        return BalanceColumns{"fcontractno", "fcontractno"};
+    case ByInvoice:
+        return BalanceColumns{"fchepai", "FInvoiceNo"};
+    default:
+        return std::nullopt;
+    }
+}
+
+// Sums of bill and payment amounts whose column equals key, optionally only
+// those dated before a day ("yyyy-MM-dd": a text compare leaves that day out,
+// with or without a time of day).
+std::pair<double, double> billAndPaymentSums(const BalanceColumns& cols, const QString& key,
+                                             const QString& beforeDay = {}) {
+    const QString dateCond = beforeDay.isEmpty() ? QString() : QStringLiteral(" AND fdate < ?");
+    const QString sql =
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(famount), 0) FROM cqsalebill WHERE %1 = ?%3), "
+                       "(SELECT COALESCE(SUM(famount), 0) FROM cqsaleshoukuan WHERE %2 = ?%3)")
+            .arg(QLatin1String(cols.bill), QLatin1String(cols.payment), dateCond);
+    QVariantList params{key};
+    if (!beforeDay.isEmpty())
+        params << beforeDay;
+    params << key;
+    if (!beforeDay.isEmpty())
+        params << beforeDay;
+    QSqlQuery q = db().query(sql, params);
+    if (!q.next())
+        return {0.0, 0.0};
+    return {q.value(0).toDouble(), q.value(1).toDouble()};
+}
+
+QString isoDay(const QString& dateText) {
+    const QDate d = QDate::fromString(dateText.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw std::runtime_error(QStringLiteral("“%1”不是有效的日期").arg(dateText).toStdString());
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString balanceBefore(const BalanceColumns& cols, const QString& key, const QString& dateText) {
+    const auto [bills, payments] = billAndPaymentSums(cols, key, isoDay(dateText));
+    return platform::FormatFloat(amountPattern(), bills - payments);
+}
+
+}  // namespace
+
+QString GetProductMaterialCost(const QString& model, const QString& spec) {
+    const auto product = productByModelSpec(model, spec);
+    if (!product)
+        return {};
+    // A consumption row whose material is gone has no price and adds nothing.
+    const QVariant sum = db().scalar(
+        QStringLiteral("SELECT COALESCE(SUM((SELECT m.FPrice FROM cqmaterial m WHERE m.FItemID = "
+                       "c.FMaterialID LIMIT 1) * c.FConsume), 0) FROM cqconsume c WHERE c.FModelID = ?"),
+        {*product});
+    return platform::FormatFloat(SysParas.PriceFormat, sum.toDouble() / 1000.0);
+}
+
+QString GetProductMaterialList(const QString& model, const QString& spec) {
+    const auto product = productByModelSpec(model, spec);
+    if (!product)
+        return {};
+    QSqlQuery q = db().query(QStringLiteral("SELECT m.FName, m.FPrice FROM cqconsume c JOIN cqmaterial m "
+                                            "ON c.FMaterialID = m.FItemID WHERE c.FModelID = ? "
+                                            "ORDER BY c.FModelID, c.FEntryID"),
+                             {*product});
+    QStringList pairs;
+    while (q.next())
+        pairs << VariantText(q.value(0)) + QLatin1Char(':') + VariantText(q.value(1));
+    return pairs.join(QLatin1Char(','));
+}
+
+QString GetOutstandingAmount(const QString& key, int mode) {
+    const auto cols = balanceColumns(mode);
+    if (key.isEmpty() || !cols)
+        return QStringLiteral("0");
+    const auto [bills, payments] = billAndPaymentSums(*cols, key);
+    return platform::FormatFloat(amountPattern(), bills - payments);
+}
+
+QString GetReceivedAmount(const QString& key, int mode) {
+    const auto cols = balanceColumns(mode);
+    if (key.isEmpty() || !cols)
+        return QStringLiteral("0");
+    const QVariant sum = db().scalar(
+        QStringLiteral("SELECT COALESCE(SUM(famount), 0) FROM cqsaleshoukuan WHERE %1 = ?")
+            .arg(QLatin1String(cols->payment)),
+        {key});
+    return platform::FormatFloat(amountPattern(), sum.toDouble());
+}
+
+QString GetCustomerBalanceBefore(const QString& customer, const QString& dateText) {
+    return balanceBefore(*balanceColumns(ByCustomer), customer, dateText);
+}
+
+QString GetContractBalanceBefore(const QString& contractNo, const QString& dateText) {
+    return balanceBefore(*balanceColumns(ByContract), contractNo, dateText);
+}
+
+void SyncQuoteOutQty() {
+    platform::Database& d = db();
+    platform::Transaction t(d);
+    // Lines no bill line points to any more are open again.
+    d.execute(QStringLiteral(
+        "UPDATE cqsalequote SET FOutQty = 0 WHERE FOutQty IS NOT 0 AND NOT EXISTS ("
+        "SELECT 1 FROM cqsalebill b WHERE b.FQuoteInterID = cqsalequote.FInterID "
+        "AND b.FQuoteEntryID = cqsalequote.FEntryID AND b.FQuoteInterID > 0 AND b.FQuoteEntryID > 0)"));
+    // The others get the delivered total; unchanged lines are not rewritten.
+    d.execute(QStringLiteral(
+        "UPDATE cqsalequote SET FOutQty = s.qty FROM ("
+        "SELECT FQuoteInterID AS qi, FQuoteEntryID AS qe, COALESCE(SUM(fqty), 0) AS qty FROM cqsalebill "
+        "WHERE FQuoteInterID > 0 AND FQuoteEntryID > 0 GROUP BY FQuoteInterID, FQuoteEntryID) AS s "
+        "WHERE cqsalequote.FInterID = s.qi AND cqsalequote.FEntryID = s.qe "
+        "AND cqsalequote.FOutQty IS NOT s.qty"));
+    t.commit();
+}
+
+void SyncBillPersonalCost() {
+    platform::Database& d = db();
+    platform::Transaction t(d);
+    // Only lines whose quote line still exists take its cost; the others keep
+    // what they have rather than losing it to 0.
+    d.execute(QStringLiteral(
+        "UPDATE cqsalebill SET FGRCB = COALESCE(q.FGRCB, 0) FROM cqsalequote q "
+        "WHERE cqsalebill.FQuoteInterID > 0 AND cqsalebill.FQuoteEntryID > 0 "
+        "AND q.FInterID = cqsalebill.FQuoteInterID AND q.FEntryID = cqsalebill.FQuoteEntryID "
+        "AND cqsalebill.FGRCB IS NOT COALESCE(q.FGRCB, 0)"));
+    d.execute(QStringLiteral("UPDATE cqsalebill SET FGRCB = 0 WHERE FGRCB IS NULL"));
+    t.commit();
+}
+
+QString GetNextDocumentNo(const QString& counterName, int width) {
+    QString prefix;
+    if (counterName == QStringLiteral("单据编号"))
+        prefix = SysParas.BillPrefix;
+    else if (counterName == QStringLiteral("单据编号(报价)"))
+        prefix = SysParas.QuotePrefix;
+    else if (counterName == QStringLiteral("单据编号(收款)"))
+        prefix = SysParas.ReceiptPrefix;
+    else
+        return {};
+    const QVariant v =
+        db().scalar(QStringLiteral("SELECT fparameter FROM pisysparameter WHERE fname = ?"), {counterName});
+    if (!v.isValid())
+        throw std::runtime_error(QStringLiteral("找不到单据编号计数器“%1”").arg(counterName).toStdString());
+    bool ok = false;
+    const qlonglong n = VariantText(v).trimmed().toLongLong(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("单据编号计数器“%1”的值“%2”不是整数")
+                                     .arg(counterName, VariantText(v))
+                                     .toStdString());
+    const QString t = QString::number(n + 1);
+    return prefix + QString(qMax(0, width - t.length()), QLatin1Char('0')) + t;
+}
+
+}  // namespace core
