@@ -1,0 +1,144 @@
+#include "report/textmeasure.h"
+
+#include "platform/gbk.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QTextLayout>
+#include <algorithm>
+#include <cstring>
+
+namespace report {
+
+QString LogFont::FaceName() const {
+    const auto n = int(strnlen(lfFaceName, sizeof lfFaceName));
+    return platform::FromGbk(QByteArray(lfFaceName, n));
+}
+
+void LogFont::SetFaceName(const QString& name) {
+    QByteArray bytes = platform::ToGbk(name);
+    // Cut at a character boundary, leaving room for the terminating zero.
+    int keep = 0;
+    while (keep < bytes.size()) {
+        const int step = static_cast<unsigned char>(bytes[keep]) >= 0x81 ? 2 : 1;
+        if (keep + step > int(sizeof lfFaceName) - 1)
+            break;
+        keep += step;
+    }
+    std::memset(lfFaceName, 0, sizeof lfFaceName);
+    std::memcpy(lfFaceName, bytes.constData(), size_t(std::min<qsizetype>(keep, bytes.size())));
+}
+
+QByteArray LogFont::ToBytes() const {
+    QByteArray out(int(sizeof(LogFont)), '\0');
+    std::memcpy(out.data(), this, sizeof(LogFont));   // packed, little-endian host
+    return out;
+}
+
+LogFont LogFont::FromBytes(const char* data) {
+    LogFont f;
+    std::memcpy(&f, data, sizeof(LogFont));
+    return f;
+}
+
+bool operator==(const LogFont& a, const LogFont& b) {
+    return std::memcmp(&a, &b, sizeof(LogFont)) == 0;
+}
+
+LogFont DefaultCellFont() {
+    LogFont f;
+    f.lfHeight = -int(120.0 * kScreenDpi / 720 + 0.5);
+    f.lfCharSet = 1;
+    f.SetFaceName(QStringLiteral("Tahoma"));
+    return f;
+}
+
+QFont ToQFont(const LogFont& lf) {
+    QFont font(lf.FaceName().isEmpty() ? QStringLiteral("Tahoma") : lf.FaceName());
+    // Negative heights are character heights, positive ones cell heights;
+    // both are taken as the pixel size. Absurd sizes from a damaged file are
+    // held to a size the font engine can still measure.
+    long long px = lf.lfHeight < 0 ? -static_cast<long long>(lf.lfHeight) : lf.lfHeight;
+    if (px == 0)
+        px = 16;
+    font.setPixelSize(int(std::clamp<long long>(px, 1, 2000)));
+    if (lf.lfWeight > 0)
+        font.setWeight(QFont::Weight(std::clamp(lf.lfWeight, 100, 900)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    return font;
+}
+
+TextMeasurer::~TextMeasurer() = default;
+
+namespace {
+
+// A paint device at the page resolution, so measures do not depend on the screen.
+QPaintDevice* measureDevice() {
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dpm = int(kScreenDpi / 0.0254 + 0.5);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return &device;
+}
+
+}  // namespace
+
+int LayoutTextMeasurer::TextHeight(const QString& text, const LogFont& lf, int width, int horzAlign) {
+    QString s = text;
+    // A trailing line break starts no line of its own.
+    if (s.endsWith(QLatin1String("\r\n")))
+        s.chop(2);
+    else if (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
+        s.chop(1);
+    s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    s.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    s.replace(QLatin1Char('\r'), QChar::LineSeparator);
+
+    const QFont font = ToQFont(lf);
+    QTextLayout layout(s, font, measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(horzAlign == 1 ? Qt::AlignHCenter : horzAlign == 2 ? Qt::AlignRight : Qt::AlignLeft);
+    layout.setTextOption(option);
+    int lines = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(width, 1));
+        ++lines;
+    }
+    layout.endLayout();
+    return lines * QFontMetrics(font, measureDevice()).height();
+}
+
+int LayoutTextMeasurer::LetterHeight(const LogFont& lf) {
+    return QFontMetrics(ToQFont(lf), measureDevice()).height();
+}
+
+namespace {
+TextMeasurer* g_measurer = nullptr;
+}
+
+TextMeasurer& CurrentTextMeasurer() {
+    static LayoutTextMeasurer layoutMeasurer;
+    return g_measurer ? *g_measurer : layoutMeasurer;
+}
+
+TextMeasurer* SetTextMeasurer(TextMeasurer* measurer) {
+    TextMeasurer* previous = g_measurer;
+    g_measurer = measurer;
+    return previous;
+}
+
+ScopedTextMeasurer::ScopedTextMeasurer(TextMeasurer* measurer) : m_previous(SetTextMeasurer(measurer)) {}
+
+ScopedTextMeasurer::~ScopedTextMeasurer() { SetTextMeasurer(m_previous); }
+
+}  // namespace report
