@@ -7,29 +7,29 @@ namespace app {
 QStringList IndexStatements() {
     return {
         // Document lines by key (load, renumber, largest key, delivery links).
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_doc ON cqsalequote(FInterID, FEntryID)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_doc ON cqsalebill(FInterID, FEntryID)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_doc ON cqsaleshoukuan(finterid)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_line ON cqsalequote(FInterID, FEntryID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_line ON cqsalebill(FInterID, FEntryID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_key ON cqsaleshoukuan(finterid)"),
         // Delivered quantities per quote line (covering: no table read).
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_quote "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_quoteline "
                        "ON cqsalebill(FQuoteInterID, FQuoteEntryID, fqty)"),
         // Balances by customer, contract and invoice, also before a day (covering).
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_cs ON cqsalebill(fcs, FDate, famount)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_contract "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_cs_date ON cqsalebill(fcs, FDate, famount)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_contract_date "
                        "ON cqsalebill(fcontractno, FDate, famount)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_invoice ON cqsalebill(fchepai, famount)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_cs "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_invoice_amount ON cqsalebill(fchepai, famount)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_cs_date "
                        "ON cqsaleshoukuan(fcs, fdate, famount)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_contract "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_contract_date "
                        "ON cqsaleshoukuan(fcontractno, fdate, famount)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_invoice "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_invoice_amount "
                        "ON cqsaleshoukuan(FInvoiceNo, famount)"),
         // Structure cost: product by model and specification, its consumption,
         // the material prices.
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqproduct_modelspec "
                        "ON cqproduct(FXinghao, FGuige, FModelID)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqproduct_class ON cqproduct(FClassID, FIndex)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqconsume_model ON cqconsume(FModelID, FEntryID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqproduct_class_order ON cqproduct(FClassID, FIndex)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqconsume_model_entry ON cqconsume(FModelID, FEntryID)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqmaterial_item ON cqmaterial(FItemID)"),
     };
 }
