@@ -1,16 +1,74 @@
 #include "report/pagefile.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace report {
 
-PageFileFolder::PageFileFolder() : m_dir(std::make_unique<QTemporaryDir>()) {}
-PageFileFolder::~PageFileFolder() = default;
+namespace {
+
+bool readPage(const QString& fileName, TReportTable& page, QString* error) {
+    QFile file(fileName);
+    ReportFileExtras extras;
+    if (!file.open(QIODevice::ReadOnly) || !ParseReportFile(file.readAll(), page, &extras)) {
+        if (error)
+            *error = kPageFileFormatError;
+        return false;
+    }
+    SetCurrentPaper(extras.Paper);
+    return true;
+}
+
+}  // namespace
+
+PageFileFolder::PageFileFolder()
+    : m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/veltrano-pages-XXXXXX"))) {}
+
+PageFileFolder::~PageFileFolder() {
+    if (m_dir->isValid())
+        m_dir->remove();
+}
+
 bool PageFileFolder::IsValid() const { return m_dir->isValid(); }
+
 QString PageFileFolder::Path() const { return m_dir->path(); }
-QString PageFileFolder::PageFileName(int n) const { return m_dir->filePath(QString::number(n) + QStringLiteral(".Tmp")); }
-bool PageFileFolder::WritePageFile(int, const ReportFileContent&, const WriteOptions&, QString*) { return false; }
-bool PageFileFolder::ReadPageFile(int, TReportTable&, QString*) const { return false; }
-void PageFileFolder::ClearTempFolder() {}
-bool ReadPageFile(const QString&, TReportTable&, QString*) { return false; }
-bool WritePageFileTo(const QString&, const ReportFileContent&, const WriteOptions&, QString*) { return false; }
+
+QString PageFileFolder::PageFileName(int pageNumber) const {
+    return m_dir->filePath(QString::number(pageNumber) + QStringLiteral(".Tmp"));
+}
+
+bool PageFileFolder::WritePageFile(int pageNumber, const ReportFileContent& page, const WriteOptions& options,
+                                   QString* error) {
+    if (!m_dir->isValid()) {
+        if (error)
+            *error = QStringLiteral("无法创建临时文件夹：%1").arg(m_dir->errorString());
+        return false;
+    }
+    return WritePageFileTo(PageFileName(pageNumber), page, options, error);
+}
+
+bool PageFileFolder::ReadPageFile(int pageNumber, TReportTable& page, QString* error) const {
+    return readPage(PageFileName(pageNumber), page, error);
+}
+
+void PageFileFolder::ClearTempFolder() {
+    if (!m_dir->isValid())
+        return;
+    QDir dir(m_dir->path());
+    const QStringList files = dir.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : files)
+        dir.remove(name);
+}
+
+bool ReadPageFile(const QString& fileName, TReportTable& page, QString* error) {
+    return readPage(fileName, page, error);
+}
+
+bool WritePageFileTo(const QString& fileName, const ReportFileContent& page, const WriteOptions& options,
+                     QString* error) {
+    WriteOptions pageOptions = options;
+    pageOptions.EmptyDisplayFormats = true;
+    return SaveReportFile(fileName, page, pageOptions, error);
+}
 
 }  // namespace report
