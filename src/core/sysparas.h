@@ -1,7 +1,11 @@
 #pragma once
 // The system parameters read by every window, filled once at start-up from
-// pisysparameter and fixed texts.
+// pisysparameter and fixed texts (core::LoadSysParas).
 #include <QString>
+
+namespace platform {
+class Database;
+}
 
 struct TSysParas {
     QString UserName;
@@ -32,3 +36,17 @@ struct TSysParas {
 };
 
 extern TSysParas SysParas;
+
+namespace core {
+
+// Empties SysParas and fills it: visible parameter rows in findex order (the
+// later of two rows with one name wins; a missing or hidden row leaves its
+// field empty), the fixed texts, AppPath, the default standard and unit.
+void LoadSysParas(platform::Database& db);
+void LoadSysParas();  // from Database::instance()
+
+// The field of `paras` that the parameter row `name` fills (exact name), or
+// nullptr for a name that fills none; the settings dialog copies through it.
+QString* sysParaField(TSysParas& paras, const QString& name);
+
+}  // namespace core
