@@ -1,0 +1,476 @@
+#include "core/mainwindow.h"
+
+#include "core/aboutdialog.h"
+#include "core/logindialog.h"
+#include "core/showmessage.h"
+#include "core/sysparas.h"
+#include "core/windowregistry.h"
+#include "platform/database.h"
+#include "platform/gbk.h"
+#include "platform/launcher.h"
+#include "platform/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QRandomGenerator>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+TfrmMain* g_frmMain = nullptr;
+TfrmMain::LoginStep g_loginStep;
+
+// The key a child window was opened for, and the class each key's factory
+// made, so that a window of that class opened elsewhere also counts.
+const char* const kKeyProperty = "veltranoWindowKey";
+QHash<QString, QByteArray>& keyClasses() {
+    static QHash<QString, QByteArray> map;
+    return map;
+}
+
+bool isWindowOfKey(const QWidget* window, const QString& key) {
+    if (!window)
+        return false;
+    if (window->property(kKeyProperty).toString() == key)
+        return true;
+    const QByteArray cls = keyClasses().value(key);
+    return !cls.isEmpty() && cls == window->metaObject()->className();
+}
+
+void tagWindow(QWidget* window, const QString& key) {
+    window->setProperty(kKeyProperty, key);
+    keyClasses().insert(key, QByteArray(window->metaObject()->className()));
+}
+
+bool runLoginDialog() {
+    TFRMLOGIN dialog;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString randomHint() {
+    auto& db = platform::Database::instance();
+    const int n = db.scalar(QStringLiteral("select count(finterid) from cqfriendhint")).toInt();
+    const int k = static_cast<int>(QRandomGenerator::global()->bounded(static_cast<quint32>(n) + 1));
+    return db.scalar(QStringLiteral("select fhint from cqfriendhint where finterid=?"), {k})
+        .toString()
+        .trimmed();
+}
+
+QString welcomeHint() {
+    try {
+        auto& db = platform::Database::instance();
+        if (db.isOpen())
+            return db.scalar(QStringLiteral("select fhint from cqfriendhint where finterid=?"), {1})
+                .toString()
+                .trimmed();
+    } catch (const std::exception&) {
+        // The panel simply starts empty; the timer reports database trouble.
+    }
+    return {};
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("电缆Veltrano - 销售版"));
+    if (!g_frmMain)
+        g_frmMain = this;
+
+    m_mdi = new QMdiArea;
+    m_mdi->setObjectName(QStringLiteral("RzBackground"));
+    QLinearGradient texture(0, 0, 0, 800);
+    texture.setColorAt(0, QColor(214, 223, 236));
+    texture.setColorAt(1, QColor(176, 192, 214));
+    m_mdi->setBackground(QBrush(texture));
+
+    buildMenus();
+    buildToolBar();
+    buildNavigation();
+    buildStatusBar();
+
+    auto* client = new QWidget;
+    auto* row = new QHBoxLayout(client);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_navi);
+    row->addWidget(m_mdi, 1);
+    setCentralWidget(client);
+
+    m_timerHint = new QTimer(this);
+    m_timerHint->setObjectName(QStringLiteral("TimerHint"));
+    m_timerHint->setInterval(60000);
+    connect(m_timerHint, &QTimer::timeout, this, &TfrmMain::TimerHintTimer);
+    m_timerHint->start();
+
+    m_popup = std::make_unique<TfrmSHOWMESSAGE>();
+
+    connect(this, &TfrmMain::loginRefused, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    resize(1024, 700);
+}
+
+TfrmMain::~TfrmMain() {
+    if (g_frmMain == this)
+        g_frmMain = nullptr;
+    // The material window is a top-level window of its own; it goes with the frame.
+    delete m_material.data();
+}
+
+TfrmMain* TfrmMain::instance() {
+    return g_frmMain;
+}
+
+void TfrmMain::setLoginStep(LoginStep step) {
+    g_loginStep = std::move(step);
+}
+
+template <typename F>
+void TfrmMain::guarded(F&& command) {
+    try {
+        command();
+    } catch (const platform::SqlError& e) {
+        platform::showError(this, e.message());
+    } catch (const std::exception& e) {
+        platform::showError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmMain::buildMenus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& text, auto slot) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, slot] { guarded(slot); });
+        return action;
+    };
+    QMenuBar* mm = menuBar();
+    mm->setObjectName(QStringLiteral("mm"));
+
+    QMenu* system = mm->addMenu(QStringLiteral("系统"));
+    add(system, "nsyssetting", QStringLiteral("系统设置"), [this] { RunRegistered(QStringLiteral("settings")); });
+    system->addSeparator();
+    add(system, "nbackup", QStringLiteral("数据备份"), [this] { RunRegistered(QStringLiteral("backup")); });
+    add(system, "nrestore", QStringLiteral("数据还原"), [this] { RunRegistered(QStringLiteral("restore")); });
+    system->addSeparator();
+    add(system, "nexit", QStringLiteral("退出系统"), [this] { close(); });
+
+    QMenu* tools = mm->addMenu(QStringLiteral("工具"));
+    add(tools, "nproduct", QStringLiteral("电缆产品"), [this] { ShowMDIChild(QStringLiteral("product")); });
+    add(tools, "nmaterial", QStringLiteral("原材价格"), [this] { ShowMaterial(); });
+    tools->addSeparator();
+    add(tools, "ncustomer", QStringLiteral("客户资料"), [this] { ShowMDIChild(QStringLiteral("customer")); });
+    add(tools, "nlinker", QStringLiteral("联系人资料"), [this] { ShowMDIChild(QStringLiteral("contact")); });
+    tools->addSeparator();
+    add(tools, "nbom", QStringLiteral("消耗定额"), [] {});
+    tools->addSeparator();
+    add(tools, "ncable", QStringLiteral("线缆资料"), [this] { ShowMDIChild(QStringLiteral("knowledge")); });
+    tools->addSeparator();
+    add(tools, "ncalc", QStringLiteral("计算器"), [] { platform::startCalculator(SysParas.AppPath); });
+
+    QMenu* about = mm->addMenu(QStringLiteral("关于"));
+    add(about, "nhelp", QStringLiteral("帮助"), [] {});
+    add(about, "nonline", QStringLiteral("在线讨论"), [] { platform::openWebSite(); });
+    about->addSeparator();
+    add(about, "nABOUT", QStringLiteral("关于"), [this] { ShowAbout(); });
+}
+
+void TfrmMain::buildToolBar() {
+    m_tb = addToolBar(QStringLiteral("TB"));
+    m_tb->setObjectName(QStringLiteral("TB"));
+    m_tb->setMovable(false);
+    m_tb->setFloatable(false);
+    m_tb->setFixedHeight(27);
+    m_tb->setIconSize(QSize(16, 16));
+    m_tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_tb->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    auto add = [this](const char* name, QStyle::StandardPixmap icon, const QString& text, auto slot) {
+        QAction* action = m_tb->addAction(style()->standardIcon(icon), text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, slot] { guarded(slot); });
+        if (QWidget* button = m_tb->widgetForAction(action)) {
+            button->setObjectName(QString::fromLatin1(name));
+            button->setFixedWidth(60);
+            button->setCursor(Qt::PointingHandCursor);
+        }
+        m_tb->addSeparator();
+        return action;
+    };
+    add("btndaohang", QStyle::SP_FileDialogListView, QStringLiteral("导航"),
+        [this] { m_navi->setVisible(!m_navi->isVisible()); });
+    add("btnmaterialprice", QStyle::SP_FileDialogContentsView, QStringLiteral("材料价格"),
+        [this] { ShowMaterial(); });
+    QAction* change = add("btnchangeprice", QStyle::SP_BrowserReload, QStringLiteral("价格变更"),
+                          [this] { RunRegistered(QStringLiteral("changeprice")); });
+    change->setToolTip(QStringLiteral("原材料价格变更记录"));
+    add("BtnInternet", QStyle::SP_DriveNetIcon, QStringLiteral("讨论"), [] { platform::openWebSite(); });
+    add("BtnExit", QStyle::SP_DialogCloseButton, QStringLiteral("退出"), [this] { close(); });
+}
+
+void TfrmMain::buildNavigation() {
+    m_navi = new QWidget;
+    m_navi->setObjectName(QStringLiteral("PLNAVI"));
+    m_navi->setFixedWidth(152);
+    auto* column = new QVBoxLayout(m_navi);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_nb = new QToolBox(m_navi);
+    m_nb->setObjectName(QStringLiteral("NB"));
+    column->addWidget(m_nb);
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        QStyle::StandardPixmap icon;
+        std::function<void()> action;
+    };
+    auto page = [this](const char* name, const QString& caption, const std::vector<Button>& buttons) {
+        auto* panel = new QWidget;
+        panel->setObjectName(QString::fromLatin1(name));
+        auto* list = new QVBoxLayout(panel);
+        list->setContentsMargins(6, 6, 6, 6);
+        list->setSpacing(4);
+        for (const Button& b : buttons) {
+            auto* button = new QToolButton(panel);
+            button->setObjectName(QString::fromLatin1(b.name));
+            button->setText(QString::fromUtf8(b.caption));
+            button->setIcon(style()->standardIcon(b.icon));
+            button->setIconSize(QSize(24, 24));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setAutoRaise(true);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            auto action = b.action;
+            connect(button, &QToolButton::clicked, this, [this, action] { guarded(action); });
+            list->addWidget(button);
+        }
+        list->addStretch();
+        m_nb->addItem(panel, caption);
+    };
+    auto child = [this](const char* key) {
+        return [this, key] { ShowMDIChild(QString::fromLatin1(key)); };
+    };
+    page("BP1", QStringLiteral("基础资料"),
+         {{"bproduct", "产品资料", QStyle::SP_FileDialogDetailedView, child("product")},
+          {"bmaterial", "原材价格", QStyle::SP_FileDialogContentsView, [this] { ShowMaterial(); }},
+          {"bcustomer", "客户资料", QStyle::SP_DirHomeIcon, child("customer")},
+          {"blinker", "联  系  人", QStyle::SP_FileDialogInfoView, child("contact")},
+          {"bbom", "消耗定额", QStyle::SP_FileDialogListView, [] {}},
+          {"bziliao", "线缆资料", QStyle::SP_DialogHelpButton, child("knowledge")}});
+    page("BP3", QStringLiteral("商务管理"),
+         {{"bquote", "报        价", QStyle::SP_FileIcon, child("quote")},
+          {"boutstock", "送        货", QStyle::SP_ArrowRight, child("bill")},
+          {"bhuikuan", "收        款", QStyle::SP_DialogApplyButton, child("payment")},
+          {"bchadan", "查        单", QStyle::SP_FileDialogContentsView, child("search")},
+          {"btongji", "统        计", QStyle::SP_ComputerIcon, child("statistics")}});
+}
+
+void TfrmMain::buildStatusBar() {
+    QStatusBar* sb = statusBar();
+    sb->setObjectName(QStringLiteral("SB"));
+    sb->setSizeGripEnabled(false);
+    sb->setFixedHeight(20);
+    sb->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+    auto panel = [sb](const char* name, int width, bool bevel) {
+        auto* label = new QLabel;
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(Qt::AlignCenter);
+        if (bevel)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setFixedWidth(width);
+        sb->addWidget(label);
+        return label;
+    };
+    m_userPanel = panel("userPanel", 0, false);
+    m_hintPanel = panel("hintPanel", 450, true);
+    m_ownerPanel = panel("ownerPanel", 50, true);
+    m_hintPanel->setText(welcomeHint());
+}
+
+void TfrmMain::setVisible(bool visible) {
+    if (visible && !m_loginDone) {
+        m_loginDone = true;
+        const bool ok = g_loginStep ? g_loginStep() : runLoginDialog();
+        if (!ok) {
+            m_loginRefused = true;
+            emit loginRefused();
+            return;
+        }
+        afterLogin();
+    }
+    if (visible && m_loginRefused)
+        return;
+    QMainWindow::setVisible(visible);
+}
+
+void TfrmMain::afterLogin() {
+    setWindowTitle(SysParas.WindowTitle + QStringLiteral(" - ") + SysParas.UserName +
+                   QStringLiteral(" - ") + SysParas.EnglishName);
+    m_userPanel->setFixedWidth(8 * static_cast<int>(platform::ToGbk(SysParas.UserName).size()));
+    m_userPanel->setText(SysParas.UserName);
+    if (auto* bbom = findChild<QToolButton*>(QStringLiteral("bbom")))
+        bbom->setEnabled(false);
+    if (auto* nbom = findChild<QAction*>(QStringLiteral("nbom")))
+        nbom->setEnabled(false);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        m_nb->setCurrentIndex(1);
+    QMainWindow::showEvent(event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (platform::askYesNo(this, QStringLiteral("确实要退出【") + SysParas.ProductName +
+                                     QStringLiteral("】吗？")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    // Enter walks through the frame's own controls; child windows keep their own keys.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+QString TfrmMain::hintText() const {
+    return m_hintPanel->text();
+}
+
+void TfrmMain::TimerHintTimer() {
+    guarded([this] { m_hintPanel->setText(randomHint()); });
+}
+
+QMdiSubWindow* TfrmMain::findChildWindow(const QString& key) const {
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (isWindowOfKey(sub->widget(), key))
+            return sub;
+    }
+    return nullptr;
+}
+
+QWidget* TfrmMain::ShowMDIChild(const QString& key) {
+    if (QMdiSubWindow* sub = findChildWindow(key)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        else
+            sub->show();
+        sub->raise();
+        m_mdi->setActiveSubWindow(sub);
+        sub->widget()->setFocus();
+        return sub->widget();
+    }
+    const core::WindowFactory factory = core::windowFactory(key);
+    if (!factory)
+        return nullptr;
+    QWidget* window = factory();
+    return window ? AddMDIChild(window, key) : nullptr;
+}
+
+QWidget* TfrmMain::AddMDIChild(QWidget* window, const QString& key) {
+    tagWindow(window, key);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
+    sub->show();
+    m_mdi->setActiveSubWindow(sub);
+    return window;
+}
+
+QWidget* TfrmMain::ShowMaterial() {
+    if (m_material && m_material->isVisible()) {
+        m_material->setWindowState(m_material->windowState() &
+                                   ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    } else {
+        const core::WindowFactory factory = core::windowFactory(QStringLiteral("material"));
+        if (!factory)
+            return nullptr;
+        QWidget* window = factory();
+        if (!window)
+            return nullptr;
+        // The hidden window of the last opening is not needed any more.
+        delete m_material.data();
+        window->setWindowFlags(window->windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
+        m_material = window;
+        window->show();
+    }
+    m_material->raise();
+    m_material->activateWindow();
+    return m_material;
+}
+
+void TfrmMain::RunRegistered(const QString& key) {
+    const core::WindowFactory factory = core::windowFactory(key);
+    if (!factory)
+        return;
+    QWidget* window = factory();
+    if (!window)
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
+        dialog->exec();
+        delete dialog;
+        return;
+    }
+    window->setParent(this, window->windowFlags() | Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+}
+
+void TfrmMain::ShowAbout() {
+    TFRMABOUT about(this);
+    about.exec();
+}
+
+namespace core {
+
+QWidget* ShowMDIChild(const QString& key) {
+    if (TfrmMain* frame = TfrmMain::instance())
+        return frame->ShowMDIChild(key);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (isWindowOfKey(window, key)) {
+            if (window->isMinimized())
+                window->showNormal();
+            else
+                window->show();
+            window->raise();
+            window->activateWindow();
+            return window;
+        }
+    }
+    const WindowFactory factory = windowFactory(key);
+    QWidget* window = factory ? factory() : nullptr;
+    return window ? AddMDIChild(window, key) : nullptr;
+}
+
+QWidget* AddMDIChild(QWidget* window, const QString& key) {
+    if (TfrmMain* frame = TfrmMain::instance())
+        return frame->AddMDIChild(window, key);
+    tagWindow(window, key);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+}  // namespace core
