@@ -50,7 +50,10 @@ bool isWindowOfKey(const QWidget* window, const QString& key) {
     if (window->property(kKeyProperty).toString() == key)
         return true;
     const QByteArray cls = keyClasses().value(key);
-    return !cls.isEmpty() && cls == window->metaObject()->className();
+    if (cls.isEmpty() || cls != window->metaObject()->className())
+        return false;
+    // A class that serves several keys (a plain placeholder widget) says nothing.
+    return keyClasses().keys(cls).size() == 1;
 }
 
 void tagWindow(QWidget* window, const QString& key) {

@@ -3,6 +3,13 @@
 // subsystem registers its factories at start-up, so the frame needs no link
 // to them. Keys in use: "product", "material", "changeprice", "customer",
 // "contact", "knowledge", "quote", "bill", "payment", "search", "statistics".
+// Child windows ("product", "customer", "contact", "knowledge", "quote",
+// "bill", "payment", "search", "statistics") go into the main window's
+// multiple-document area (core::ShowMDIChild in core/mainwindow.h); "material"
+// becomes a stay-on-top top-level window. Modal commands: "changeprice" and
+// "settings" return a QDialog that the main window runs with exec() and then
+// deletes; "backup" and "restore" are commands: the factory does the work
+// itself (parent: QApplication::activeWindow()) and returns nullptr.
 #include <QString>
 #include <QWidget>
 #include <functional>
