@@ -3,6 +3,9 @@
 #include "platform/messages.h"
 #include "platform/numfmt.h"
 #include "report/dataset.h"
+#include "report/reportline.h"
+
+#include <QImage>
 
 namespace report {
 
@@ -229,6 +232,111 @@ QString EvaluatePageCellText(const QString& text, const QString& format, int pag
     if (upper.startsWith(u"`SUMALL("))
         return EvalSumAll(format, text, totalSums);
     return text;
+}
+
+// ---------------------------------------------------------------------------
+// Filling page cells
+
+TReportCell* MergeTable::PageCellOf(const TReportCell* templateCell) const {
+    return m_pairs.value(templateCell, nullptr);
+}
+
+void MergeTable::Add(const TReportCell* templateCell, TReportCell* pageCell) {
+    if (TReportCell* old = m_pairs.value(templateCell, nullptr))
+        m_keyOfPageCell.remove(old);
+    m_pairs.insert(templateCell, pageCell);
+    m_keyOfPageCell.insert(pageCell, templateCell);
+}
+
+void MergeTable::ForgetLine(const TReportLine& line) {
+    if (m_pairs.isEmpty())
+        return;
+    for (int i = 0; i < line.CellCount(); ++i) {
+        const TReportCell* cell = line.Cell(i);
+        const auto it = m_keyOfPageCell.find(cell);
+        if (it == m_keyOfPageCell.end())
+            continue;
+        m_pairs.remove(it.value());
+        m_keyOfPageCell.erase(it);
+    }
+}
+
+void MergeTable::Clear() {
+    m_pairs.clear();
+    m_keyOfPageCell.clear();
+}
+
+namespace {
+
+// Sets the text (or picture) of a page cell from a field at the current record.
+void fillFromField(TReportCell* pageCell, const Dataset& dataset, int field) {
+    if (dataset.fieldKind(field) == FieldKind::Blob) {
+        if (dataset.isNull(field))
+            return;
+        const QImage picture = QImage::fromData(dataset.value(field).toByteArray());
+        // Bytes that are no picture leave the cell empty rather than failing the report.
+        if (!picture.isNull()) {
+            pageCell->SetPicture(picture);
+            pageCell->SetHasPicture(true);
+        }
+        return;
+    }
+    pageCell->SetTextRaw(FieldCellText(dataset, field, pageCell->DisplayFormat()));
+}
+
+}  // namespace
+
+void FillCell(TReportCell* pageCell, const TReportCell* templateCell, Dataset* detailDataset, bool blank,
+              const FillContext& context) {
+    // Look and layout; rectangles and heights are computed afresh below.
+    CellRecord rec = templateCell->Record();
+    rec.CellRect = {};
+    rec.TextRect = {};
+    rec.FixedHeight = 0;
+    rec.RequiredHeight = 0;
+    rec.GroupHeight = 0;
+    rec.ReadOnly = false;
+    pageCell->SetRecord(rec);
+    pageCell->SetDisplayFormat(templateCell->DisplayFormat());
+    pageCell->SetPicture(templateCell->Picture());
+    pageCell->SetHasPicture(templateCell->HasPicture());
+    pageCell->SetLogFontRaw(templateCell->GetLogFont());
+
+    const QString& text = templateCell->CellText();
+    if (!blank && !text.isEmpty()) {
+        if (text[0] == u'@') {
+            const QString name = DatasetNameOfRef(text);
+            Dataset* dataset = context.FindDataset ? context.FindDataset(name) : nullptr;
+            if (!dataset)
+                throw ReportError(QStringLiteral("报表数据集“%1”不存在").arg(name));
+            fillFromField(pageCell, *dataset, dataset->fieldByName(FieldNameOfRef(text)));
+        } else if (text[0] == u'#') {
+            if (!detailDataset)
+                throw ReportError(QStringLiteral("报表数据集“%1”不存在").arg(DatasetNameOfRef(text)));
+            fillFromField(pageCell, *detailDataset, detailDataset->fieldByName(FieldNameOfRef(text)));
+        } else if (UpperAscii(text.left(8)) == u"`PAGENUM") {
+            pageCell->SetTextRaw(text);
+        } else if (text[0] == u'`' && UpperAscii(text.left(4)) != u"`SUM") {
+            static const QList<TVarTableItem> none;
+            pageCell->SetTextRaw(EvalBacktickCell(text, context.Variables ? *context.Variables : none));
+        } else {
+            pageCell->SetTextRaw(text);
+        }
+    }
+
+    if (context.Merges) {
+        MergeTable& merges = *context.Merges;
+        if (const TReportCell* owner = templateCell->OwnerCell()) {
+            if (TReportCell* pageOwner = merges.PageCellOf(owner))
+                pageOwner->AddSlave(pageCell);
+            else
+                merges.Add(owner, pageCell);
+        }
+        if (templateCell->IsOwner())
+            merges.Add(templateCell, pageCell);
+    }
+
+    pageCell->CalcCellHeight();
 }
 
 }  // namespace report

@@ -3,6 +3,7 @@
 // variable references when the cell is filled, page numbers and sums when the
 // page is written.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,7 @@ namespace report {
 
 class Dataset;
 class TReportCell;
+class TReportLine;
 
 // Sums of the detail values, one per DetailLine cell: entry k-1 belongs to cell k.
 inline constexpr int kSumCells = 41;
@@ -67,5 +69,37 @@ QString EvalSumAll(const QString& format, const QString& text, const SumTable& t
 // every other text as filled.
 QString EvaluatePageCellText(const QString& text, const QString& format, int page, int pageCount,
                              const SumTable& pageSums, const SumTable& totalSums);
+
+// The merge owners met while pages are filled: for a template cell that owns
+// merged cells, the page cell that stands for it now (the last one wins, so
+// every detail line gets its own merge groups).
+class MergeTable {
+public:
+    TReportCell* PageCellOf(const TReportCell* templateCell) const;
+    void Add(const TReportCell* templateCell, TReportCell* pageCell);
+    // Forgets the page cells of a line before it is freed.
+    void ForgetLine(const TReportLine& line);
+    void Clear();
+    bool IsEmpty() const { return m_pairs.isEmpty(); }
+
+private:
+    QHash<const TReportCell*, TReportCell*> m_pairs;
+    QHash<const TReportCell*, const TReportCell*> m_keyOfPageCell;
+};
+
+// What filling a cell reads besides the cells themselves.
+struct FillContext {
+    // The registered dataset of an upper-cased name; nullptr when none.
+    std::function<Dataset*(const QString& name)> FindDataset;
+    const QList<TVarTableItem>* Variables = nullptr;
+    MergeTable* Merges = nullptr;
+};
+
+// Fills a new page cell, already appended to its page line, from its template
+// cell: look, text (blank, field, variable, date or the template text) and
+// merge membership; then its required height. A reference to a dataset or
+// field that does not exist raises ReportError.
+void FillCell(TReportCell* pageCell, const TReportCell* templateCell, Dataset* detailDataset, bool blank,
+              const FillContext& context);
 
 }  // namespace report

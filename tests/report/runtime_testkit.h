@@ -2,9 +2,13 @@
 // Shared helpers of the report runtime tests: recorded message boxes and a
 // measurer that makes every text one fixed-height line.
 #include "platform/messages.h"
+#include "report/celltext.h"
+#include "report/reportruntime.h"
+#include "report/reporttable.h"
 #include "report/textmeasure.h"
 
 #include <QStringList>
+#include <vector>
 
 namespace reporttest {
 
@@ -37,6 +41,60 @@ public:
 
 private:
     int m_height;
+};
+
+// Appends a template line of cells 100 pixels wide, one per text; a
+// dragged height makes the line at least that high.
+inline report::TReportLine* addTemplateLine(report::TReportTable& table, const QStringList& texts,
+                                            int dragHeight = 0, const QStringList& formats = {}) {
+    report::TReportLine* line = table.AddLine();
+    line->SetDragHeight(dragHeight);
+    for (int i = 0; i < texts.size(); ++i) {
+        report::TReportCell* cell = line->AddCell();
+        cell->SetCellLeft(table.Header.LeftMarginPx + 100 * i);
+        cell->SetCellWidth(100);
+        cell->SetCellText(texts[i]);
+        if (i < formats.size())
+            cell->SetDisplayFormat(formats[i]);
+    }
+    return line;
+}
+
+// A page as it was written: every line's evaluated cell texts joined by "|".
+struct PageSnapshot {
+    int number = 0;
+    int linesBeforeFooter = 0;
+    QStringList lines;
+    std::vector<int> tops;
+};
+
+// Records every page of the writing pass while alive.
+class PageCapture {
+public:
+    explicit PageCapture(report::TReportRunTime& rt) : m_rt(rt) {
+        report::ReportRuntimeHooks().PageWritten = [this](int n) { take(n); };
+    }
+    ~PageCapture() { report::ReportRuntimeHooks().PageWritten = nullptr; }
+    std::vector<PageSnapshot> pages;
+
+private:
+    void take(int n) {
+        PageSnapshot page;
+        page.number = n;
+        page.linesBeforeFooter = m_rt.LinesBeforeFooter;
+        for (const report::TReportLine* line : m_rt.PageLines) {
+            QStringList cells;
+            for (int c = 0; c < line->CellCount(); ++c) {
+                const report::TReportCell* cell = line->Cell(c);
+                cells << report::EvaluatePageCellText(cell->CellText(), cell->DisplayFormat(), n,
+                                                      m_rt.PageCount(), m_rt.PageSums, m_rt.TotalSums);
+            }
+            page.lines << cells.join(u'|');
+            page.tops.push_back(line->LineTop());
+        }
+        pages.push_back(page);
+    }
+    report::TReportRunTime& m_rt;
 };
 
 }  // namespace reporttest
