@@ -1,0 +1,227 @@
+#include "platform/griddelegate.h"
+
+#include "platform/gridmodel.h"
+#include "platform/gridtable.h"
+#include "platform/gridview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+namespace platform {
+
+GridDelegate::GridDelegate(GridView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    GridModel* model = m_view->model();
+    if (!model)
+        return nullptr;
+    const int col = index.column();
+    const int row = index.row() + 1;
+    const GridEditor spec = model->editorFor(col, row);
+    QWidget* editor = nullptr;
+    switch (spec.kind) {
+    case GridEditorKind::None:
+        return nullptr;
+    case GridEditorKind::Combo:
+    case GridEditorKind::ComboList: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(spec.kind == GridEditorKind::Combo);
+        combo->addItems(spec.items);
+        combo->setFrame(false);
+        if (combo->lineEdit() && spec.maxLength > 0)
+            combo->lineEdit()->setMaxLength(spec.maxLength);
+        if (combo->lineEdit())
+            combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
+        editor = combo;
+        break;
+    }
+    case GridEditorKind::Float:
+    case GridEditorKind::Edit: {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (spec.maxLength > 0)
+            edit->setMaxLength(spec.maxLength);
+        if (spec.kind == GridEditorKind::Float) {
+            // Keys that cannot be part of a number do nothing; the text is
+            // still checked when it is used.
+            static const QRegularExpression re(
+                QStringLiteral("[+-]?[0-9]*\\.?[0-9]*([eE][+-]?[0-9]*)?"));
+            edit->setValidator(new QRegularExpressionValidator(re, edit));
+        }
+        editor = edit;
+        break;
+    }
+    }
+    editor->installEventFilter(const_cast<GridDelegate*>(this));
+    if (auto* table = qobject_cast<GridTable*>(m_view->table()))
+        table->setActiveEditor(editor);
+    Q_UNUSED(option);
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const int at = combo->findText(text);
+        if (combo->isEditable()) {
+            if (at >= 0)
+                combo->setCurrentIndex(at);
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(at);
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(text);
+    }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    QString text;
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        text = combo->currentText();
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        text = edit->text();
+    else
+        return;
+    const QString old = index.data(Qt::EditRole).toString();
+    if (text == old)
+        return;
+    const int col = index.column();
+    const int row = index.row() + 1;
+    bool valid = true;
+    emit m_view->cellValidate(col, row, text, valid);
+    if (!valid)
+        return;
+    model->setData(index, text, Qt::EditRole);
+    emit m_view->cellChanged(col, row);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QWidget* editor = qobject_cast<QWidget*>(object);
+            // The line edit of an editable combo box reports for its box.
+            if (editor && qobject_cast<QComboBox*>(editor->parentWidget()))
+                editor = editor->parentWidget();
+            if (editor) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+            bool handled = false;
+            emit m_view->keyPressed(key->key(), key->modifiers(), key->text(), handled);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+namespace {
+
+QRect centredCheckRect(const QStyleOptionViewItem& option) {
+    QStyleOptionButton opt;
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, option.widget);
+    return QRect(option.rect.x() + (option.rect.width() - r.width()) / 2,
+                 option.rect.y() + (option.rect.height() - r.height()) / 2, r.width(),
+                 r.height());
+}
+
+}  // namespace
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const QVariant gradientEnd = index.data(GridModel::GradientEndRole);
+    const QVariant background = index.data(Qt::BackgroundRole);
+    const bool selected = option.state & QStyle::State_Selected;
+    if (!selected) {
+        if (gradientEnd.isValid()) {
+            // The gradient runs across the whole row, not per cell.
+            const QTableView* table = m_view->table();
+            const int left = table->columnViewportPosition(0);
+            int right = left;
+            for (int c = 0; c < index.model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c))
+                    right = std::max(right, table->columnViewportPosition(c) + table->columnWidth(c));
+            QLinearGradient g(left, 0, std::max(right, left + 1), 0);
+            g.setColorAt(0, background.isValid() ? background.value<QColor>() : Qt::white);
+            g.setColorAt(1, gradientEnd.value<QColor>());
+            painter->fillRect(option.rect, g);
+        } else if (!background.isValid() && index.column() == 0) {
+            painter->fillRect(option.rect, option.palette.button());
+        }
+    }
+    const QVariant button = index.data(GridModel::ButtonRole);
+    if (button.isValid()) {
+        QStyleOptionButton opt;
+        opt.rect = option.rect.adjusted(1, 1, -1, -2);
+        opt.text = button.toString();
+        opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+        style->drawControl(QStyle::CE_PushButton, &opt, painter, option.widget);
+        return;
+    }
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid() && index.data(Qt::DisplayRole).toString().isEmpty()) {
+        if (background.isValid() && !gradientEnd.isValid() && !selected)
+            painter->fillRect(option.rect, background.value<QColor>());
+        if (selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        QStyleOptionButton opt;
+        opt.rect = centredCheckRect(option);
+        opt.state = QStyle::State_Enabled |
+                    (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, painter, option.widget);
+        return;
+    }
+    if (gradientEnd.isValid() && !selected) {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.backgroundBrush = Qt::NoBrush;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                               const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint())) {
+            if (index.data(GridModel::ButtonRole).isValid()) {
+                emit m_view->buttonClicked(index.column(), index.row() + 1);
+                return true;
+            }
+            const QVariant check = index.data(Qt::CheckStateRole);
+            if (check.isValid() && (index.flags() & Qt::ItemIsUserCheckable)) {
+                // A click anywhere in the cell ticks its box.
+                const int next = check.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+                return model->setData(index, next, Qt::CheckStateRole);
+            }
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QVariant check = index.data(Qt::CheckStateRole);
+        if (key->key() == Qt::Key_Space && check.isValid()) {
+            const int next = check.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+            return model->setData(index, next, Qt::CheckStateRole);
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        if (index.data(Qt::CheckStateRole).isValid() || index.data(GridModel::ButtonRole).isValid())
+            return false;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+}  // namespace platform
