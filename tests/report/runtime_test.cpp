@@ -1,0 +1,216 @@
+// The report runtime object: variables, dataset registrations, SetData
+// lines, template loading and the entry points without windows.
+#include "report/pagebuilder.h"
+#include "report/reportruntime.h"
+#include "report/templatefile.h"
+
+#include "runtime_testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace report;
+using reporttest::addTemplateLine;
+
+namespace {
+
+// Counts opening and closing, as a live query would see them.
+class CountingDataset : public MemoryDataset {
+public:
+    using MemoryDataset::MemoryDataset;
+    void open() override { ++opened; }
+    void close() override { ++closed; }
+    int opened = 0;
+    int closed = 0;
+};
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void TearDown() override { ReportRuntimeHooks() = RuntimeHooks(); }
+
+    // A saved template: a title line, a DetailLine and a trailing line.
+    QString saveTemplate(const QString& name = "bill.vlt") {
+        TReportTable t;
+        addTemplateLine(t, {"`客户", "`PAGENUM"});
+        addTemplateLine(t, {"#qx.名称", "#qx.数量"});
+        addTemplateLine(t, {"合计", "`SUMALL(2)"});
+        t.Layout();
+        const QString path = dir.filePath(name);
+        QString error;
+        EXPECT_TRUE(SaveTemplateFile(path, t, &error)) << error.toStdString();
+        return path;
+    }
+
+    reporttest::FixedMeasurer measurer{36};
+    ScopedTextMeasurer scopedMeasurer{&measurer};
+    reporttest::MessageRecorder messages;
+    QTemporaryDir dir;
+};
+
+TEST_F(RuntimeTest, VariablesAreUpperCasedAndReplaced) {
+    TReportRunTime rt;
+    rt.SetVarValue("abc", "1");
+    rt.SetVarValue("ABC", "2");
+    rt.SetVarValue("客户x", "甲");
+    EXPECT_EQ(rt.GetVarNames(), QStringList({"ABC", "客户X"}));
+    EXPECT_EQ(rt.GetVarValues(), QStringList({"2", "甲"}));
+}
+
+TEST_F(RuntimeTest, LastRegistrationWinsAndFeedsThePicker) {
+    TReportRunTime rt;
+    MemoryDataset a({"甲"}), b({"乙", "丙"});
+    rt.SetDataset("qx", &a);
+    EXPECT_EQ(PickerFieldNames(), QStringList({"甲"}));
+    rt.SetDataset("Qx", &b);
+    EXPECT_EQ(PickerFieldNames(), QStringList({"乙", "丙"}));
+    EXPECT_EQ(rt.FindDataset("QX"), &b);
+    EXPECT_EQ(rt.FindDataset("qx"), nullptr);  // callers pass upper-case names
+    EXPECT_EQ(rt.DatasetOfRef("@ qx.乙"), &b);
+    rt.ClearDatasets();
+    EXPECT_FALSE(rt.HasDatasets());
+}
+
+TEST_F(RuntimeTest, SetDataLinesRegisterDatasetsAndSetVariables) {
+    CountingDataset query({"名称"});
+    ReportRuntimeHooks().FindComponent = [&](TReportRunTime&, const QString& path) -> Dataset* {
+        return path == "frmData.QPRINT" ? &query : nullptr;
+    };
+    TReportRunTime rt;
+    rt.SetSetData({"setdataset(qx,frmData.QPRINT)", "SETVARVALUE(客户,甲,乙)trailing",
+                   "SETDATASET(missing,frmData.NONE)", "SETVARVALUE", "nonsense(a,b)"});
+    EXPECT_EQ(rt.FindDataset("QX"), &query);
+    EXPECT_EQ(rt.FindDataset("MISSING"), nullptr);
+    EXPECT_EQ(query.opened, 1);
+    EXPECT_EQ(rt.GetVarNames(), QStringList({"客户"}));
+    EXPECT_EQ(rt.GetVarValues(), QStringList({"甲,乙"}));
+
+    rt.RunSetDataLines(false, false);
+    EXPECT_EQ(query.closed, 1);
+    EXPECT_EQ(rt.GetVarValues(), QStringList({"甲,乙"}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(RuntimeTest, ReportFileLoadsTheTemplateAndRefusesBadFiles) {
+    TReportRunTime rt;
+    rt.SetReportFile("");
+    EXPECT_EQ(rt.ReportFile(), "");
+    EXPECT_EQ(rt.Template().LineCount(), 0);
+
+    const QString path = saveTemplate();
+    rt.SetReportFile(path);
+    ASSERT_EQ(rt.Template().LineCount(), 3);
+    EXPECT_EQ(rt.PageHeight(), rt.Header().PageHeightPx);
+    EXPECT_EQ(rt.Template().Line(1)->Cell(0)->CellText(), "#qx.名称");
+
+    // Not a template, or cut short: the message, and the template stays.
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const QString bad = dir.filePath("bad.vlt");
+    for (const QByteArray& content : {QByteArray("\x00\x00garbage", 9), bytes.left(bytes.size() - 1)}) {
+        messages.texts().clear();
+        writeBytes(bad, content);
+        rt.SetReportFile(bad);
+        EXPECT_EQ(messages.texts(), QStringList{kOpenFileError});
+        EXPECT_EQ(rt.Template().LineCount(), 3);
+    }
+
+    EXPECT_THROW(rt.SetReportFile(dir.filePath("none.vlt")), ReportError);
+}
+
+TEST_F(RuntimeTest, LoadedTemplateBuildsPagesWithVariables) {
+    TReportRunTime rt;
+    rt.SetReportFile(saveTemplate());
+    MemoryDataset qx({"名称", "数量"}, {FieldKind::Text, FieldKind::Number});
+    qx.appendRow({"铜线", 2});
+    qx.appendRow({"铝线", 3.5});
+    rt.SetDataset("qx", &qx);
+    rt.SetVarValue("客户", "甲公司");
+    reporttest::PageCapture capture(rt);
+    ASSERT_TRUE(rt.BuildAllPages());
+    ASSERT_EQ(capture.pages.size(), 1u);
+    EXPECT_EQ(capture.pages[0].lines, QStringList({"甲公司|第 1 页", "铜线|2", "铝线|3.5", "合计|5.5"}));
+    EXPECT_EQ(FirstSumAllLine(), 2);
+}
+
+TEST_F(RuntimeTest, PreviewWithoutWindowBuildsCleansUpAndReportsErrors) {
+    TReportRunTime rt;
+    rt.SetReportFile(saveTemplate());
+    MemoryDataset qx({"名称"});  // no field 数量: the build fails
+    qx.appendRow({"铜线"});
+    rt.SetDataset("qx", &qx);
+    rt.PreviewReport(true);
+    EXPECT_EQ(messages.texts(), QStringList{kBuildReportError});
+    EXPECT_FALSE(rt.HasDatasets());
+
+    bool called = false;
+    ReportRuntimeHooks().Preview = [&](TReportRunTime& r, bool mode) {
+        called = true;
+        EXPECT_EQ(&r, &rt);
+        EXPECT_TRUE(mode);
+    };
+    rt.PreviewReport(true);
+    EXPECT_TRUE(called);
+}
+
+TEST_F(RuntimeTest, PreviewFromSetDataBuildsShowsAndCloses) {
+    TReportRunTime rt;
+    rt.PreviewFromSetData();
+    EXPECT_EQ(messages.texts(), QStringList{kNoSetDataError});
+
+    CountingDataset query({"名称", "数量"}, {FieldKind::Text, FieldKind::Number});
+    query.appendRow({"铜线", 2});
+    ReportRuntimeHooks().FindComponent = [&](TReportRunTime&, const QString&) -> Dataset* { return &query; };
+    QString firstPage;
+    ReportRuntimeHooks().ShowSetDataPreview = [&](TReportRunTime& r) {
+        EXPECT_TRUE(PreviewFromSetDataRunning());
+        EXPECT_TRUE(PreviewOpenFlag());
+        EXPECT_EQ(r.PageCount(), 1);
+        firstPage = r.PageFileName(1);
+        EXPECT_TRUE(QFile::exists(firstPage));
+    };
+    rt.SetReportFile(saveTemplate());
+    rt.SetSetData({"SETDATASET(qx,any)", "SETVARVALUE(客户,甲)"});
+    messages.texts().clear();
+    EXPECT_TRUE(rt.PreviewFromSetData());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(firstPage.isEmpty());
+    EXPECT_FALSE(QFile::exists(firstPage));
+    EXPECT_FALSE(PreviewFromSetDataRunning());
+    EXPECT_FALSE(PreviewOpenFlag());
+    EXPECT_EQ(query.closed, 1);
+}
+
+TEST_F(RuntimeTest, DesignReportFillsThePickerVariables) {
+    TReportRunTime rt;
+    rt.SetVarValue("no", "X-1");
+    int designed = 0;
+    ReportRuntimeHooks().Design = [&](TReportRunTime&) { ++designed; };
+    rt.DesignReport();
+    EXPECT_EQ(designed, 1);
+    EXPECT_EQ(PickerVarNames(), QStringList{"NO"});
+    EXPECT_EQ(PickerVarValues(), QStringList{"X-1"});
+}
+
+TEST_F(RuntimeTest, FixedOutputFileNeedsItsFolder) {
+    TReportRunTime rt;
+    rt.SetReportFile(saveTemplate());
+    MemoryDataset qx({"名称", "数量"});
+    qx.appendRow({"铜线", "1"});
+    rt.SetDataset("qx", &qx);
+    rt.QXString = "no-such-folder-h7b/out.tmp";
+    QString error, detail;
+    EXPECT_FALSE(rt.BuildAllPages(&error, &detail));
+    EXPECT_EQ(error, kBuildReportError);
+    EXPECT_FALSE(detail.isEmpty());
+}
