@@ -87,13 +87,13 @@ const GridRow kProductGrid[] = {
     {"FGuige", "规格", 90, -1},
     {"FUnit", "单位", 40, 0},
     {"FWeight", "重量(kg/km)", 80, 1},
-    {"FFactoryPrice", "厂价", 70, 1},
+    {"FFactoryPrice", "出厂价", 70, 1},
     {"FHongbenPrice", "红本价", 70, 1},
-    {"FSalePrice1", "售价一", 70, 1},
-    {"FSalePrice2", "售价二", 70, 1},
-    {"FSalePrice3", "售价三", 70, 1},
-    {"FSalePrice4", "售价四", 70, 1},
-    {"FSalePrice5", "售价五", 70, 1},
+    {"FSalePrice1", "销售价1", 70, 1},
+    {"FSalePrice2", "销售价2", 70, 1},
+    {"FSalePrice3", "销售价3", 70, 1},
+    {"FSalePrice4", "销售价4", 70, 1},
+    {"FSalePrice5", "销售价5", 70, 1},
 };
 
 const GridRow kMaterialGrid[] = {
