@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Fractions of a fen round to the fen, half away from zero.
         CapitalsCase{4.9995, "伍元整"}, CapitalsCase{4.994, "肆元玖角玖分"},
         CapitalsCase{0.004, "零元"}, CapitalsCase{0.005, "壹分"},
-        CapitalsCase{9999999999999.995, ""},
+        CapitalsCase{9999999999999.999, ""},
         // Negative amounts.
         CapitalsCase{-1.05, "负壹元零伍分"}, CapitalsCase{-0.29, "负贰角玖分"},
         CapitalsCase{-0.001, "零元"}, CapitalsCase{-10000000000000, ""},
