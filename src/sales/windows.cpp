@@ -1,9 +1,12 @@
 #include "sales/windows.h"
 
 #include "core/windowregistry.h"
+#include "sales/salequote.h"
 
 namespace sales {
 
-void registerWindows() {}
+void registerWindows() {
+    registerQuoteWindow();
+}
 
 }  // namespace sales

@@ -1,0 +1,39 @@
+#pragma once
+// Commands of the line grids of the quote and bill editors that do not need
+// a widget: the Enter walk, adding, deleting and moving rows.
+#include <optional>
+
+namespace platform {
+class GridModel;
+}
+
+namespace sales {
+
+struct GridPos {
+    int col = 1;
+    int row = 1;
+};
+
+// Where Enter moves from (col,row): the next shown column; from the last
+// column to the next row (appended and numbered after the last), landing in
+// column 4, or 5 when column 4 is hidden.
+GridPos enterWalk(platform::GridModel& grid, int col, int row);
+
+// 增加行: one more row, column 0 numbered.
+void addLineRow(platform::GridModel& grid);
+// 删除行: empties the row and removes it while another data row remains.
+void deleteLineRow(platform::GridModel& grid, int row);
+
+// Rows selected after a move, or nothing when the block cannot move.
+struct RowBlock {
+    int top = 1;
+    int bottom = 1;
+};
+// 上移 / 下移 of the block top..bottom by one row; column 0 keeps its texts.
+std::optional<RowBlock> moveRowsUp(platform::GridModel& grid, int top, int bottom);
+std::optional<RowBlock> moveRowsDown(platform::GridModel& grid, int top, int bottom);
+
+// 新增: every line emptied, two empty lines left, numbered.
+void resetLineRows(platform::GridModel& grid);
+
+}  // namespace sales

@@ -1,0 +1,99 @@
+#pragma once
+// Reading, checking and writing one stored quote (the rows of one FInterID in
+// cqsalequote), and the data a printed quote hands to the report.
+#include "core/runreport.h"
+#include "sales/quotearithmetic.h"
+#include "sales/quoteline.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace sales {
+
+inline const QString kQuoteCounter = QStringLiteral("单据编号(报价)");
+inline const QString kQuoteTemplate = QStringLiteral("报价单.vlt");
+
+// The header as the window holds it (texts as typed; the save trims them).
+struct QuoteHeader {
+    QString customer;    // fcs
+    QString contractNo;  // fcontractno
+    QString billNo;      // fbillno
+    QDate date;          // FDate
+    QDate validDate;     // FValidDate
+    QString challenge;   // FChallenge
+    QString address;     // faddress
+    QString chepai;      // fchepai, labelled 发票号
+    QString memo;        // fmemo
+    QString zhidan;      // fzhidan
+    QString jingshou;    // fjingshou
+    QString yewuyuan;    // fyewuyuan
+};
+
+struct QuoteDocument {
+    QString currentId = QStringLiteral("0");  // "0": not stored yet
+    QuoteHeader header;
+    QuoteLines lines;  // the grid's data rows, grid row 1 first
+};
+
+// The number a new quote gets when saved now (not reserved).
+QString NextQuoteNumber();
+
+// Why a save was refused, and where the window puts the focus.
+struct QuoteRefusal {
+    enum class Field { None, Customer, BillNo, Grid } field = Field::None;
+    QString message;
+    int line = -1;    // for Field::Grid: the data line (0 = grid row 1), or -1
+    int column = -1;  // and the column
+    explicit operator bool() const { return !message.isEmpty(); }
+};
+
+// The checks of a save, in their order: customer, number, number used by
+// another quote, at least one product line by the name/model/spec rule, and
+// every number cell of a product line a number.
+QuoteRefusal CheckQuote(const QuoteDocument& doc, const QString& nameModelSpecRule);
+
+struct QuoteSaveResult {
+    QuoteRefusal refusal;  // set when the save was refused; nothing written then
+    QString interId;       // the stored key
+    QString billNo;        // the stored number
+    QuoteLines lines;      // the stored lines, cells 0..2 renumbered
+    bool saved() const { return !refusal; }
+};
+
+// Checks and writes the quote in one transaction: the old rows of a stored
+// quote are replaced under the same key and number; a new quote gets its
+// number now (the counter advances by one) and a key above every quote key
+// and every key bill lines still point to. The delivered quantities are
+// brought up to date in the same transaction. A database error throws
+// (platform::SqlError) and leaves the database as it was; the document passed
+// in is never changed.
+QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& nameModelSpecRule);
+
+// The stored quote with this key, cells formatted for the grid (QtyFormat,
+// PriceFormat, "0.00"; a stored 0 shows empty). No rows: an empty document.
+QuoteDocument LoadQuoteDocument(const QString& interId, const QuoteSettings& settings);
+
+// What a printed quote hands to the report: names and values, and the query of
+// the lines under the dataset name "qx".
+struct QuotePrintData {
+    QStringList names;
+    QStringList values;
+    core::PrintQuery query;
+};
+QuotePrintData BuildQuotePrint(const QString& interId, const QuoteHeader& header);
+
+// The distinct texts of the header lists (made by, handled by, salesperson)
+// and the customer names.
+QStringList QuoteDistinctValues(const QString& column);
+QStringList CustomerNames();
+
+// The drop-down items of a line cell, read afresh for every edit: names,
+// models and specs (of the model) from the product library (source "1") or
+// from earlier quotes ("2"); colours, packings, units; earlier companies.
+QStringList QuoteColumnItems(int col, const QString& model, const QString& source);
+
+// The header hints of the line grid by column (FHint of the grid settings).
+QStringList QuoteHeaderHints();
+
+}  // namespace sales

@@ -1,0 +1,76 @@
+#pragma once
+// The quote window "销售(报价)单": header, line grid with the cost rules, the
+// totals below it and the recent-price panel. Saving, loading and printing
+// go through quotestore; the rules through quotearithmetic.
+#include "sales/documenteditor.h"
+#include "sales/quotestore.h"
+
+class QLabel;
+class QLineEdit;
+class QComboBox;
+class QDateEdit;
+class QToolButton;
+
+namespace sales {
+
+class RecentPricePanel;
+
+class TfrmSaleQuote : public DocumentEditor {
+    Q_OBJECT
+public:
+    explicit TfrmSaleQuote(QWidget* parent = nullptr);
+
+    bool SaveQuote();
+    void LoadQuote();
+    void PrintQuote(bool print, bool flag);
+    void sprecalcClick();
+    void WMProductSelected(int modelId);
+
+    // The grid's cell validation: the rule of the column rewrites `text` and
+    // the other cells of the row; returns whether the text is kept.
+    bool advgridCellValidate(int col, int row, QString& text);
+    void advgridCellChanging(int col, int row);
+
+    QuoteHeader header() const;
+
+    QLineEdit* edcontractno = nullptr;
+    QDateEdit* edvaliddate = nullptr;
+    QLineEdit* edchallange = nullptr;
+    QLineEdit* edaddress = nullptr;
+    QLineEdit* edchepai = nullptr;
+    QLineEdit* edmemo = nullptr;
+    QComboBox* edzhidan = nullptr;
+    QComboBox* edjingshou = nullptr;
+    QComboBox* edyewuyuan = nullptr;
+    QToolButton* sprecalc = nullptr;
+    QLabel* pqty = nullptr;
+    QLabel* pamount = nullptr;
+    QLabel* plirun = nullptr;
+    QLabel* pdaxie = nullptr;
+    QWidget* pdaxieparent = nullptr;
+    RecentPricePanel* pjinqijiage = nullptr;
+
+protected:
+    void LoadDocument() override { LoadQuote(); }
+    bool SaveDocument() override { return SaveQuote(); }
+    void PrintDocument(bool print, bool flag) override { PrintQuote(print, flag); }
+    void NewDocumentFields() override;
+    void ProductPicked(int modelId) override { WMProductSelected(modelId); }
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildBottom();
+    void layoutGrid();
+    void fillLists();
+    void refreshTotals();
+    void showRecentPricesOf(int row);
+    void chooseEditor(int col, int row);
+    QuoteContext context() const;
+};
+
+// Registers the quote window under "quote".
+void registerQuoteWindow();
+
+}  // namespace sales
