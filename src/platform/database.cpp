@@ -23,6 +23,10 @@ QString nextConnectionName() {
 }  // namespace
 
 Database& Database::instance() {
+    // Touch Qt's connection registry first so that it is destroyed after this
+    // object: the destructor at program exit still finds it.
+    static const bool registryFirst = (QSqlDatabase::contains(QString()), true);
+    (void)registryFirst;
     static Database db(QStringLiteral("veltrano-main"));
     return db;
 }
