@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/gridmodel.h"
+#include "platform/xlsxwriter_export.h"
+
+using namespace platform;
+
+namespace {
+
+QString unzipPart(const QString& file, const QString& part) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, part});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct XlsxExportFixture : ::testing::Test {
+    QTemporaryDir dir;
+    GridModel grid;
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            GTEST_SKIP() << "unzip is needed to read the workbook back";
+        grid.setColCount(5);
+        grid.setRowCount(3);
+        grid.setCaptions({"名称", "隐藏", "数量", "备注"});
+        grid.setRowTexts(1, {"1", "O'Brien <电缆>", "key", "1.50", "=1+1"});
+        grid.setRowTexts(2, {"2", "007", "x", "-12", "12345678901234567"});
+        grid.setColWidth(2, 0);
+        grid.setColWidth(1, 152);
+        grid.setCellAlignment(3, 1, GridAlign::Right);
+    }
+};
+
+TEST_F(XlsxExportFixture, WritesCellsWidthsAndSheetNameWithoutFormulas) {
+    const QString file = dir.filePath("out.xlsx");
+    ASSERT_EQ(WriteGridToXlsx(grid, file, QStringLiteral("客户清单")), QString());
+    const QString workbook = unzipPart(file, "xl/workbook.xml");
+    EXPECT_TRUE(workbook.contains(QStringLiteral("name=\"客户清单\""))) << workbook.toStdString();
+    const QString sheet = unzipPart(file, "xl/worksheets/sheet1.xml");
+    const QString strings = unzipPart(file, "xl/sharedStrings.xml");
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));  // never a formula
+    EXPECT_TRUE(strings.contains(QStringLiteral("=1+1")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("O'Brien &lt;电缆&gt;")));
+    // Texts that would not read back the same stay texts.
+    EXPECT_TRUE(strings.contains(QStringLiteral(">007<")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("12345678901234567")));
+    // The hidden column is left out: "数量" lands in column C.
+    EXPECT_FALSE(strings.contains(QStringLiteral("隐藏")));
+    EXPECT_FALSE(strings.contains(QStringLiteral(">key<")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C2\" s=\""))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1.5</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>-12</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"A3\"><v>2</v></c>"))) << sheet.toStdString();
+    // 152 pixels is 21 characters of the default font.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"2\" max=\"2\" width=\"21.")))
+        << sheet.toStdString();
+    const QString styles = unzipPart(file, "xl/styles.xml");
+    EXPECT_TRUE(styles.contains(QStringLiteral("horizontal=\"right\"")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
+}
+
+TEST_F(XlsxExportFixture, ReplacesAnExistingFileAndLeavesItOnFailure) {
+    const QString file = dir.filePath("out.xlsx");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_EQ(WriteGridToXlsx(grid, file, QStringLiteral("a[b]:c")), QString());
+    EXPECT_TRUE(unzipPart(file, "xl/workbook.xml").contains(QStringLiteral("name=\"a_b__c\"")));
+    const QString bad = dir.filePath("no/such/folder/x.xlsx");
+    EXPECT_FALSE(WriteGridToXlsx(grid, bad, QStringLiteral("s")).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no leftovers
+}
+
+TEST(XlsxExportSheetName, MadeValidForExcel) {
+    EXPECT_EQ(ValidSheetName(QStringLiteral("送货单列表")), QStringLiteral("送货单列表"));
+    EXPECT_EQ(ValidSheetName(QStringLiteral("a/b?c")), QStringLiteral("a_b_c"));
+    EXPECT_EQ(ValidSheetName(QString(40, u'x')).size(), 31);
+    EXPECT_EQ(ValidSheetName(QStringLiteral("  ")), QStringLiteral("Sheet1"));
+    EXPECT_EQ(ValidSheetName(QStringLiteral("'q'")), QStringLiteral("q"));
+}
+
+}  // namespace
