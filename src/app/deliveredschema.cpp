@@ -86,13 +86,6 @@ const char* const kTables[] = {
     "CREATE TABLE cqkconductor(fitemid INTEGER, fhide INTEGER DEFAULT 0, fsection" T
     ", fstructure" T ", fresistance" T ", fcurrent" T ", fmemo" T ")",
 
-    // Lookups by key and by class; the keys themselves stay program-assigned.
-    "CREATE INDEX ix_cqproduct_class ON cqproduct(FClassID)",
-    "CREATE INDEX ix_cqconsume_model ON cqconsume(FModelID)",
-    "CREATE INDEX ix_cqsalequote_inter ON cqsalequote(FInterID)",
-    "CREATE INDEX ix_cqsalebill_inter ON cqsalebill(FInterID)",
-    "CREATE INDEX ix_cqsalebill_cs ON cqsalebill(fcs)",
-    "CREATE INDEX ix_cqsaleshoukuan_cs ON cqsaleshoukuan(fcs)",
 };
 #undef T
 }  // namespace

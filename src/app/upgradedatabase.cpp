@@ -3,6 +3,7 @@
 // byte for byte as it was; all changes share one transaction.
 #include "app/database_setup.h"
 #include "app/deliveredschema.h"
+#include "app/indexes.h"
 #include "platform/database.h"
 
 namespace app {
@@ -89,6 +90,8 @@ void UpgradeDatabase(platform::Database& db) {
     addBillPersonalCostGridRow(db);
     addTables(db);
     addWelcomeTip(db);
+    // Indexes the lookups need on large files; existing ones are left alone.
+    EnsureIndexes(db);
     tx.commit();
 }
 

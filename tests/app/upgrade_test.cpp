@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "app/database_setup.h"
+#include "app/indexes.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "support/testdb.h"
@@ -64,6 +65,9 @@ TEST_F(UpgradeFixture, FreshDeliveredDatabaseGetsEveryItem) {
     EXPECT_TRUE(app::kWelcomeTip.endsWith("获取更多..."));
     // The delivered tips after the welcome row are kept.
     EXPECT_GT(count("SELECT COUNT(*) FROM cqfriendhint"), 1);
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name LIKE 'ix_%'"),
+              app::IndexStatements().size());
 
     const QStringList bill = gridFields("cqsalebill");
     ASSERT_EQ(bill.size(), 17);
