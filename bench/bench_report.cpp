@@ -1,0 +1,126 @@
+// Page building of a bill-shaped report: both passes, page files included,
+// with the real text measurer. Reports pages and detail lines per second for
+// 1,000, 10,000 and 50,000 detail records, so that the growth with the
+// record count shows.
+#include "platform/messages.h"
+#include "report/dataset.h"
+#include "report/reportruntime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+using namespace report;
+
+TReportLine* addLine(TReportTable& t, const QList<std::pair<QString, int>>& cells, int dragHeight = 0,
+                     const QStringList& formats = {}) {
+    TReportLine* line = t.AddLine();
+    line->SetDragHeight(dragHeight);
+    int left = t.Header.LeftMarginPx;
+    for (int i = 0; i < cells.size(); ++i) {
+        TReportCell* cell = line->AddCell();
+        cell->SetCellLeft(left);
+        cell->SetCellWidth(cells[i].second);
+        cell->SetCellText(cells[i].first);
+        if (i < formats.size())
+            cell->SetDisplayFormat(formats[i]);
+        left += cells[i].second;
+    }
+    return line;
+}
+
+// The sale bill: title, customer block, captions, one DetailLine of nine
+// columns, a page subtotal footer and the grand total with capitals and
+// signatures at the end.
+void buildBillTemplate(TReportTable& t) {
+    const int w = 614;  // 768 - 2 x 77
+    TReportLine* title = addLine(t, {{"销售单", w}}, 40);
+    title->Cell(0)->SetHorzAlign(1);
+    addLine(t, {{"客户：", 80}, {"`客户", 230}, {"单号：", 80}, {"`单号", 224}});
+    addLine(t, {{"日期：", 80}, {"`DATE", 230}, {"页码：", 80}, {"`PAGENUM/", 224}});
+    addLine(t, {{"序号", 50}, {"产品名称", 110}, {"型号", 70}, {"规格", 90}, {"单位", 40},
+                {"数量", 60}, {"单价", 60}, {"金额", 74}, {"备注", 60}});
+    addLine(t,
+            {{"#qx.序号", 50}, {"#qx.产品名称", 110}, {"#qx.型号", 70}, {"#qx.规格", 90}, {"#qx.单位", 40},
+             {"#qx.数量", 60}, {"#qx.单价", 60}, {"#qx.金额", 74}, {"#qx.备注", 60}},
+            0, {"", "", "", "", "", "0.00", "0.00", "0,.00", ""});
+    addLine(t, {{"本页小计", 460}, {"`SUMPAGE(6)", 60}, {"", 60}, {"`SUMPAGE(8)", 74}, {"", 60}}, 0,
+            {"", "0.00", "", "0,.00", ""});
+    addLine(t, {{"合计", 460}, {"`SUMALL(6)", 60}, {"", 60}, {"`SUMALL(8)", 74}, {"", 60}}, 0,
+            {"", "0.00", "", "0,.00", ""});
+    addLine(t, {{"大写金额：", 100}, {"`大写", 514}});
+    addLine(t, {{"制单：", 80}, {"`制单", 150}, {"审核：", 80}, {"", 150}, {"收货人签字：", 154}}, 40);
+    t.Layout();
+}
+
+std::unique_ptr<MemoryDataset> billRows(int n) {
+    auto ds = std::make_unique<MemoryDataset>(
+        QStringList{"序号", "产品名称", "型号", "规格", "单位", "数量", "单价", "金额", "备注"},
+        QVector<FieldKind>{FieldKind::Number, FieldKind::Text, FieldKind::Text, FieldKind::Text, FieldKind::Text,
+                           FieldKind::Number, FieldKind::Number, FieldKind::Number, FieldKind::Text});
+    static const char* const models[] = {"YJV", "VV", "BV", "RVV", "KVV"};
+    for (int i = 1; i <= n; ++i) {
+        const double qty = 10 + i % 90;
+        const double price = 3.5 + (i % 17) * 1.25;
+        ds->appendRow({i, QStringLiteral("电力电缆%1").arg(i % 40), QString::fromLatin1(models[i % 5]),
+                       QStringLiteral("3×%1+1×%2").arg(16 + i % 5 * 9).arg(10 + i % 3 * 6), QStringLiteral("米"),
+                       qty, price, qty * price, i % 7 == 0 ? QStringLiteral("加急，请于本周内送达工地仓库") : QString()});
+    }
+    return ds;
+}
+
+bool quietMessages(const QString&, const QString&) {
+    return true;
+}
+
+void BM_BuildBillPages(benchmark::State& state) {
+    platform::setMessageHook(&quietMessages);
+    const int n = int(state.range(0));
+    auto rows = billRows(n);
+    TReportRunTime rt;
+    buildBillTemplate(rt.Template());
+    rt.SetWorkingPageSize(rt.Header().PageWidthPx, rt.Header().PageHeightPx);
+    rt.SetDataset("qx", rows.get());
+    rt.SetVarValue("客户", "华东电缆工程有限公司");
+    rt.SetVarValue("单号", "XS-20261212-0001");
+    rt.SetVarValue("大写", "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分");
+    rt.SetVarValue("制单", "管理员");
+    long long pages = 0;
+    for (auto _ : state) {
+        QString error, detail;
+        if (!rt.BuildAllPages(&error, &detail)) {
+            state.SkipWithError(detail.toStdString().c_str());
+            break;
+        }
+        pages += rt.PageCount();
+        rt.ClearTempFolder();
+    }
+    state.counters["pages"] = double(rt.PageCount());
+    state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetComplexityN(n);
+    platform::setMessageHook(nullptr);
+}
+BENCHMARK(BM_BuildBillPages)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
