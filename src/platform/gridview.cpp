@@ -317,11 +317,12 @@ void GridView::autoSizeColumn(int col, int minWidth) {
     m_model->setColWidth(col, std::max(minWidth, sampleTextWidth(col) + 10));
 }
 
-void GridView::autoSizeColumns(int minWidth) {
+void GridView::autoSizeColumns(int minWidth, bool includeHidden) {
     if (!m_model)
         return;
     for (int c = 0; c < m_model->gridColCount(); ++c)
-        autoSizeColumn(c, minWidth);
+        if (includeHidden || !m_model->isColHidden(c))
+            autoSizeColumn(c, minWidth);
 }
 
 void GridView::beginUpdate() {

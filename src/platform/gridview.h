@@ -42,8 +42,9 @@ public:
     int defaultRowHeight() const;
     // Sizes columns to their widest text; sampled rows only (captions, the
     // footer, the first and last rows and an even spread between), so the
-    // cost does not grow with the row count.
-    void autoSizeColumns(int minWidth = 20);
+    // cost does not grow with the row count. Hidden (width 0) columns stay
+    // hidden unless `includeHidden`.
+    void autoSizeColumns(int minWidth = 20, bool includeHidden = false);
     void autoSizeColumn(int col, int minWidth = 20);
     // Like the original, painting can be suspended around a bulk change.
     void beginUpdate();

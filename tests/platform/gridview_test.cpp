@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/gridfooter.h"
+#include "platform/gridview.h"
+
+using namespace platform;
+
+namespace {
+
+struct GridViewFixture : ::testing::Test {
+    GridView view;
+    GridModel& grid = *view.model();
+    void SetUp() override {
+        grid.setColCount(4);
+        grid.setRowCount(4);
+        grid.setCaptions({"名称", "数量", "单位"});
+        grid.setRows(1, {{"1", "b", "2"}, {"2", "a", "10"}});
+        grid.setEditable(true);
+        view.resize(600, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    QWidget* startEdit(int col, int row) {
+        view.setCurrentCell(col, row);
+        view.table()->edit(grid.indexOf(col, row));
+        return view.table()->viewport()->findChild<QWidget*>();
+    }
+};
+
+TEST_F(GridViewFixture, ValidationMayRewriteOrRefuseAnEditedText) {
+    QSignalSpy changed(&view, &GridView::cellChanged);
+    QObject::connect(&view, &GridView::cellValidate, [](int col, int, QString& text, bool& valid) {
+        if (text == "bad")
+            valid = false;
+        else
+            text = text.trimmed().toUpper();
+        EXPECT_EQ(col, 1);
+    });
+    auto* edit = qobject_cast<QLineEdit*>(startEdit(1, 1));
+    ASSERT_NE(edit, nullptr);
+    edit->setText("  x ");
+    view.commitEdit();
+    EXPECT_EQ(grid.cell(1, 1), "X");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].toInt(), 1);
+
+    edit = qobject_cast<QLineEdit*>(startEdit(1, 2));
+    ASSERT_NE(edit, nullptr);
+    edit->setText("bad");
+    view.commitEdit();
+    EXPECT_EQ(grid.cell(1, 2), "a");  // the old text stays
+    EXPECT_EQ(changed.count(), 1);
+
+    // An unchanged cell is not validated.
+    startEdit(1, 2);
+    view.commitEdit();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(GridViewFixture, EnterInAnEditorStoresTheTextAndReachesTheWindow) {
+    QSignalSpy keys(&view, &GridView::keyPressed);
+    grid.setColEditor(3, {GridEditorKind::Combo, {"米", "盘"}, 0});
+    auto* combo = qobject_cast<QComboBox*>(startEdit(3, 2));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEditable());
+    combo->setEditText("卷");  // free typing is allowed
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid.cell(3, 2), "卷");
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys[0][0].toInt(), int(Qt::Key_Return));
+
+    view.table()->setFocus();
+    QTest::keyClick(view.table(), Qt::Key_Escape);
+    EXPECT_EQ(keys.count(), 2);
+}
+
+TEST_F(GridViewFixture, CaptionClickSortsWhenAllowedAndDoubleClicksReportGridCells) {
+    QSignalSpy captions(&view, &GridView::captionClicked);
+    QSignalSpy doubles(&view, &GridView::cellDoubleClicked);
+    QHeaderView* header = view.table()->horizontalHeader();
+    const QPoint onQty(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onQty);
+    EXPECT_EQ(grid.cell(1, 1), "b");  // sorting is off
+    grid.setSortingEnabled(true);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onQty);
+    EXPECT_EQ(grid.cell(2, 1), "");    // blanks first, then 2 before 10
+    EXPECT_EQ(grid.cell(2, 2), "2");
+    EXPECT_EQ(grid.cell(2, 3), "10");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onQty);
+    EXPECT_EQ(grid.cell(2, 1), "10");
+    EXPECT_EQ(captions.count(), 3);
+
+    grid.setEditable(false);
+    const QRect cell = view.table()->visualRect(grid.indexOf(1, 2));
+    QTest::mouseDClick(view.table()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_GE(doubles.count(), 1);
+    EXPECT_EQ(doubles.last()[0].toInt(), 1);
+    EXPECT_EQ(doubles.last()[1].toInt(), 2);
+}
+
+TEST_F(GridViewFixture, CheckBoxAndButtonClicks) {
+    grid.addCheckBox(3, 1);
+    grid.addButton(2, 2, "点击查看");
+    QSignalSpy checks(&view, &GridView::checkBoxClicked);
+    QSignalSpy buttons(&view, &GridView::buttonClicked);
+    QTest::mouseClick(view.table()->viewport(), Qt::LeftButton, {},
+                      view.table()->visualRect(grid.indexOf(3, 1)).center());
+    EXPECT_TRUE(grid.isChecked(3, 1));
+    ASSERT_EQ(checks.count(), 1);
+    QTest::mouseClick(view.table()->viewport(), Qt::LeftButton, {},
+                      view.table()->visualRect(grid.indexOf(2, 2)).center());
+    ASSERT_EQ(buttons.count(), 1);
+    EXPECT_EQ(buttons[0][1].toInt(), 2);
+}
+
+TEST_F(GridViewFixture, RowBlocksSelectAndWidthsFollowTheModel) {
+    grid.setRowCount(8);
+    view.selectRows(2, 4);
+    EXPECT_EQ(view.selectedRowRange(), std::make_pair(2, 4));
+    EXPECT_EQ(view.selectedRows(), QList<int>({2, 3, 4}));
+    grid.setColWidth(2, 0);
+    EXPECT_TRUE(view.table()->isColumnHidden(2));
+    grid.setColWidth(2, 80);
+    EXPECT_FALSE(view.table()->isColumnHidden(2));
+    EXPECT_EQ(view.table()->columnWidth(2), 80);
+    view.table()->horizontalHeader()->resizeSection(1, 123);  // the user drags
+    EXPECT_EQ(grid.colWidth(1), 123);
+}
+
+TEST(GridViewLarge, HundredThousandRowsWithFooterAndSpans) {
+    GridView view;
+    GridModel& grid = *view.model();
+    grid.setColCount(15);
+    view.beginUpdate();
+    grid.setRowCount(100002);
+    grid.setFooterVisible(true);
+    for (int r = 1; r <= 100000; ++r)
+        for (int c = 1; c < 15; ++c)
+            grid.setCell(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+    grid.setCell(1, 100001, "所有合计");
+    grid.mergeCells(3, 100001, 2, 1);
+    grid.mergeCells(1, 5, 3, 1);
+    view.endUpdate();
+    grid.setAutoNumbering(true);
+    view.resize(800, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.autoSizeColumns();
+    EXPECT_EQ(grid.rowCount(), 100000);
+    auto* footer = view.findChild<GridFooter*>();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isVisible());
+    grid.setColWidth(2, 0);
+    view.autoSizeColumns();
+    EXPECT_EQ(grid.colWidth(2), 0);  // hidden columns stay hidden
+    EXPECT_GT(grid.colWidth(14), QFontMetrics(view.table()->font()).horizontalAdvance("r1c14"));
+    EXPECT_EQ(view.table()->columnSpan(4, 1), 3);  // grid row 5 is Qt row 4
+    view.scrollToRow(100000);
+    view.setCurrentCell(2, 100000);
+    EXPECT_EQ(view.currentRow(), 100000);
+    EXPECT_EQ(grid.cell(0, 100000), "100000");
+    QTest::qWait(10);
+    ASSERT_TRUE(grid.columnSum(0).has_value());
+    EXPECT_DOUBLE_EQ(*grid.columnSum(0), 100000.0 * 100001 / 2);
+    grid.removeGridRows(1, 50000);
+    EXPECT_EQ(grid.lastDataRow(), 50000);
+    EXPECT_EQ(grid.cell(1, grid.footerRow()), "所有合计");
+}
+
+}  // namespace
