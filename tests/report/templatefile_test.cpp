@@ -34,26 +34,6 @@ protected:
 
 const PaperSetting kA4{9, 1, 2970, 2100};
 
-// Two lines of two cells; each column merged over both lines; a picture in
-// the first owner.
-void makeMergedTable(TReportTable& t) {
-    for (int l = 0; l < 2; ++l)
-        t.AddLine()->CreateCells(77, 2, 200);
-    t.Layout();
-    t.CellAt(0, 0)->AddSlave(t.CellAt(1, 0));
-    t.CellAt(0, 1)->AddSlave(t.CellAt(1, 1));
-    t.CellAt(0, 0)->SetCellText(QStringLiteral("合并"));
-    t.CellAt(0, 1)->SetCellText(QStringLiteral("right"));
-    t.CellAt(0, 1)->SetDisplayFormat(QStringLiteral("0.00"));
-    QImage img(3, 2, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    img.setPixel(0, 0, qRgb(255, 0, 0));
-    img.setPixel(2, 1, qRgb(0, 0, 255));
-    t.CellAt(0, 0)->SetPicture(img);
-    t.CellAt(0, 0)->SetHasPicture(true);
-    t.Layout();
-}
-
 // A table whose content marks it, to see that a refused file leaves it.
 void makeMarkerTable(TReportTable& t) {
     t.AddLine()->CreateCells(10, 1, 50);
@@ -144,7 +124,7 @@ TEST_F(TemplateFileTest, OlderVersionsAreReadAndWrittenBackAsTheCurrentOne) {
 
 TEST_F(TemplateFileTest, TwoByTwoMergeRoundTrips) {
     TReportTable t;
-    makeMergedTable(t);
+    reporttest::makeMergedTable(t);
     const QByteArray file = SerializeReportFile(ContentOf(t), kA4);
 
     TReportTable back;
@@ -170,7 +150,7 @@ TEST_F(TemplateFileTest, TwoByTwoMergeRoundTrips) {
 
 TEST_F(TemplateFileTest, EveryPrefixOfAValidFileIsRefused) {
     TReportTable merged;
-    makeMergedTable(merged);
+    reporttest::makeMergedTable(merged);
     const QByteArray file = SerializeReportFile(ContentOf(merged), kA4);
     TReportTable t;
     makeMarkerTable(t);
@@ -301,7 +281,7 @@ TEST_F(TemplateFileTest, FilesCarryThePaperSettingBothWays) {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("销售单.vlt"));
     TReportTable t;
-    makeMergedTable(t);
+    reporttest::makeMergedTable(t);
     SetCurrentPaper(PaperSetting{8, 2, 4200, 2970});
     QString error;
     ASSERT_TRUE(SaveTemplateFile(name, t, &error)) << error.toStdString();

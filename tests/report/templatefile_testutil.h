@@ -3,9 +3,11 @@
 // and a builder that lays out file bytes field by field, independently of
 // the writer under test.
 #include "report/reportcell.h"
+#include "report/reporttable.h"
 #include "report/textmeasure.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QtEndian>
@@ -137,6 +139,26 @@ inline QByteArray buildFile(const HeaderSpec& h, const QList<QList<CellSpec>>& l
     }
     writeTrailer(b, 9, 1, 2970, 2100, linesBeforeFooter);
     return b.bytes();
+}
+
+// Two lines of two cells; each column merged over both lines; a picture in
+// the first owner.
+inline void makeMergedTable(report::TReportTable& t) {
+    for (int l = 0; l < 2; ++l)
+        t.AddLine()->CreateCells(77, 2, 200);
+    t.Layout();
+    t.CellAt(0, 0)->AddSlave(t.CellAt(1, 0));
+    t.CellAt(0, 1)->AddSlave(t.CellAt(1, 1));
+    t.CellAt(0, 0)->SetCellText(QStringLiteral("合并"));
+    t.CellAt(0, 1)->SetCellText(QStringLiteral("right"));
+    t.CellAt(0, 1)->SetDisplayFormat(QStringLiteral("0.00"));
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setPixel(0, 0, qRgb(255, 0, 0));
+    img.setPixel(2, 1, qRgb(0, 0, 255));
+    t.CellAt(0, 0)->SetPicture(img);
+    t.CellAt(0, 0)->SetHasPicture(true);
+    t.Layout();
 }
 
 }  // namespace reporttest
