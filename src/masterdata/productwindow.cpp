@@ -215,6 +215,13 @@ void TfrmProduct::loadTree() {
     core::LoadProductClassTree(tvproduct);
     if (tvproduct->topLevelItemCount() > 0)
         core::LoadProductSubclasses(tvproduct, tvproduct->topLevelItem(0));
+    // A top class with subclasses must be expandable in the view; the loader
+    // marks nodes as childless.
+    for (int i = 0; i < tvproduct->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* root = tvproduct->topLevelItem(i);
+        root->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        root->setExpanded(root->childCount() > 0);
+    }
     tvproduct->setCurrentItem(nullptr);
     tvproduct->clearSelection();
 }
