@@ -61,6 +61,29 @@ void tagWindow(QWidget* window, const QString& key) {
     keyClasses().insert(key, QByteArray(window->metaObject()->className()));
 }
 
+// Frees the frame of a child window once the window has closed itself
+// (a refused close keeps it visible, and then nothing happens).
+class ChildCloseWatcher : public QObject {
+public:
+    explicit ChildCloseWatcher(QMdiSubWindow* frame) : QObject(frame), m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            QPointer<QWidget> window = qobject_cast<QWidget*>(watched);
+            QPointer<QMdiSubWindow> frame = m_frame;
+            QTimer::singleShot(0, m_frame, [window, frame] {
+                if (frame && (!window || window->isHidden()))
+                    frame->deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* m_frame;
+};
+
 bool runLoginDialog() {
     TFRMLOGIN dialog;
     return dialog.exec() == QDialog::Accepted;
@@ -394,6 +417,8 @@ QWidget* TfrmMain::AddMDIChild(QWidget* window, const QString& key) {
     tagWindow(window, key);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A child window that closes itself would leave an empty frame behind.
+    window->installEventFilter(new ChildCloseWatcher(sub));
     sub->setWindowTitle(window->windowTitle());
     sub->show();
     m_mdi->setActiveSubWindow(sub);
