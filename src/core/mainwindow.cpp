@@ -1,6 +1,7 @@
 #include "core/mainwindow.h"
 
 #include "core/aboutdialog.h"
+#include "core/datafunctions.h"
 #include "core/logindialog.h"
 #include "core/showmessage.h"
 #include "core/sysparas.h"
@@ -21,7 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -87,15 +87,6 @@ private:
 bool runLoginDialog() {
     TFRMLOGIN dialog;
     return dialog.exec() == QDialog::Accepted;
-}
-
-QString randomHint() {
-    auto& db = platform::Database::instance();
-    const int n = db.scalar(QStringLiteral("select count(finterid) from cqfriendhint")).toInt();
-    const int k = static_cast<int>(QRandomGenerator::global()->bounded(static_cast<quint32>(n) + 1));
-    return db.scalar(QStringLiteral("select fhint from cqfriendhint where finterid=?"), {k})
-        .toString()
-        .trimmed();
 }
 
 QString welcomeHint() {
@@ -384,7 +375,7 @@ QString TfrmMain::hintText() const {
 }
 
 void TfrmMain::TimerHintTimer() {
-    guarded([this] { m_hintPanel->setText(randomHint()); });
+    guarded([this] { m_hintPanel->setText(core::GetRandomHint()); });
 }
 
 QMdiSubWindow* TfrmMain::findChildWindow(const QString& key) const {
