@@ -17,13 +17,40 @@ QByteArray ToGbk(const QString& text) {
     return text.toLatin1();
 }
 
+namespace {
+
+// True when the bytes end in the first half of a two-byte character, which
+// the converters drop silently.
+bool endsInLeadByte(const QByteArray& bytes) {
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x81 && b <= 0xFE) {
+            if (i + 1 >= n)
+                return true;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 QString FromGbk(const QByteArray& bytes) {
+    QString text;
     QStringDecoder dec("GBK");
     if (dec.isValid())
-        return dec.decode(bytes);
-    if (QTextCodec* codec = QTextCodec::codecForName("GBK"))
-        return codec->toUnicode(bytes);
-    return QString::fromLatin1(bytes);
+        text = dec.decode(bytes);
+    else if (QTextCodec* codec = QTextCodec::codecForName("GBK"))
+        text = codec->toUnicode(bytes);
+    else
+        return QString::fromLatin1(bytes);
+    if (endsInLeadByte(bytes))
+        text += QChar::ReplacementCharacter;
+    return text;
 }
 
 }  // namespace platform

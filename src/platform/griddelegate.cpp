@@ -121,6 +121,10 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
             return true;
         }
     }
+    // The line edit inside an editable combo box is watched for Enter only;
+    // focus and other keys are the box's business.
+    if (auto* w = qobject_cast<QWidget*>(object); w && qobject_cast<QComboBox*>(w->parentWidget()))
+        return false;
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -111,4 +111,11 @@ TEST(Gbk, RoundTripsChineseAndUsesCodePage936Bytes) {
     EXPECT_EQ(platform::ToGbk(QStringLiteral("abc")), QByteArray("abc"));
 }
 
+TEST(Gbk, UnmappableAndTruncatedTextIsMarkedNotLost) {
+    EXPECT_EQ(platform::ToGbk(QString::fromUtf8("a😀b")), QByteArray("a?b"));
+    // A character cut in half at the end of a file still shows.
+    const QString cut = platform::FromGbk(QByteArray::fromHex("61b5e7b5"));
+    EXPECT_EQ(cut, QString::fromUtf8("a电") + QChar(QChar::ReplacementCharacter));
+}
+
 }  // namespace
