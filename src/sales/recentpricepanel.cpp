@@ -54,7 +54,7 @@ RecentPricePanel::RecentPricePanel(QWidget* parent) : QFrame(parent) {
     m_model->setColCount(3);
     m_model->setRowCount(kRows);
     m_model->setCaptions({QStringLiteral("日期"), QStringLiteral("价格")});
-    m_model->setColWidths({20, 80, 60});
+    m_model->setColWidths({20, 100, 72});
     m_model->setColAlignment(2, platform::GridAlign::Right);
     m_view = new platform::GridView(m_model, this);
     m_view->setObjectName(QStringLiteral("gridprice"));
@@ -64,7 +64,7 @@ RecentPricePanel::RecentPricePanel(QWidget* parent) : QFrame(parent) {
     m_view->table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->table()->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_view);
-    setFixedSize(170, kRowHeight * kRows + 30);
+    setFixedSize(200, kRowHeight * kRows + 30);
     showPrices({});
 }
 
