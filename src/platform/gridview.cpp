@@ -108,7 +108,10 @@ void GridView::setModel(GridModel* model) {
         disconnect(c);
     m_connections.clear();
     m_model = model;
+    QItemSelectionModel* oldSelection = m_table->selectionModel();
     m_table->setModel(model);
+    if (oldSelection && oldSelection != m_table->selectionModel())
+        oldSelection->deleteLater();
     attachModel();
 }
 

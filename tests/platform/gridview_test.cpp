@@ -133,6 +133,46 @@ TEST_F(GridViewFixture, RowBlocksSelectAndWidthsFollowTheModel) {
     EXPECT_EQ(grid.colWidth(1), 123);
 }
 
+TEST_F(GridViewFixture, PaintsEveryKindOfCellAndTheFooter) {
+    grid.setRowCount(7);
+    grid.setFooterVisible(true);
+    grid.setRowGradient(3, Qt::white, colorFromTColor(255));
+    grid.mergeCells(1, 3, 2, 1);
+    grid.addCheckBox(3, 1, true);
+    grid.addButton(3, 2, "点击查看");
+    grid.setCellColor(1, 4, colorFromTColor(11205017));
+    grid.setCellFontColor(2, 4, Qt::red);
+    grid.setCellBold(2, 4, true);
+    grid.setCell(1, 6, "合计");
+    grid.mergeCells(1, 6, 2, 1);
+    grid.setCell(3, 6, "12.00");
+    grid.setCellAlignment(3, 6, GridAlign::Right);
+    grid.setHeaderHint(2, "双击设置列");
+    view.selectRows(1, 2);
+    const QImage image = view.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(grid.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), "双击设置列");
+
+    auto* footer = view.findChild<GridFooter*>();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isVisible());
+    QSignalSpy doubles(&view, &GridView::cellDoubleClicked);
+    const int x = view.table()->horizontalHeader()->sectionViewportPosition(3) +
+                  view.table()->viewport()->x() + 5;
+    QTest::mouseDClick(footer, Qt::LeftButton, {}, QPoint(x, footer->height() / 2));
+    ASSERT_EQ(doubles.count(), 1);
+    EXPECT_EQ(doubles[0][0].toInt(), 3);
+    EXPECT_EQ(doubles[0][1].toInt(), 6);
+    grid.setFooterVisible(false);
+    EXPECT_FALSE(footer->isVisible());
+
+    GridModel other;
+    other.setColCount(2);
+    view.setModel(&other);
+    EXPECT_EQ(view.table()->model(), &other);
+    view.setModel(&grid);
+}
+
 TEST(GridViewLarge, HundredThousandRowsWithFooterAndSpans) {
     GridView view;
     GridModel& grid = *view.model();
