@@ -1,23 +1,21 @@
 #pragma once
-// Runs one user command of a master-data window and shows any failure (a
-// refused statement, a broken row) in the system's error box instead of
-// letting it leave the event handler. Returns whether the command finished.
-#include "platform/messages.h"
+// Runs one user command of a master-data window through the program's error
+// guard, so that a refused statement or a broken row is shown in the system's
+// error box and the window stays as it was. Returns whether it finished.
+#include "platform/eventguard.h"
 
-#include <QString>
-#include <exception>
+#include <utility>
+
+class QWidget;
 
 namespace masterdata {
 
 template <typename F>
-bool guarded(QWidget* parent, F&& command) {
-    try {
+bool guarded(QWidget* /*parent*/, F&& command) {
+    return platform::runGuarded([&] {
         command();
         return true;
-    } catch (const std::exception& e) {
-        platform::showError(parent, QString::fromUtf8(e.what()));
-    }
-    return false;
+    });
 }
 
 }  // namespace masterdata
