@@ -1,16 +1,93 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <memory>
+
+#include "app/database_setup.h"
+#include "app/windows.h"
+#include "core/sysparas.h"
+#include "platform/database.h"
+#include "platform/eventguard.h"
+#include "platform/localisation.h"
+#include "platform/messages.h"
+#include "platform/singleinstance.h"
 
 namespace app {
 
+namespace {
+
+// ---- Main window: the one place that creates and shows it. ----------------
+std::unique_ptr<QWidget> createMainWindow() {
+    auto w = std::make_unique<QMainWindow>();
+    w->setWindowTitle(SysParas.WindowTitle);
+    w->resize(1024, 700);
+    return w;
+}
+
+void showMainWindow(QWidget* w) {
+    w->show();
+}
+// ---------------------------------------------------------------------------
+
+}  // namespace
+
+void bringToFront(QWidget* window) {
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void OpenProgramDatabase(const QString& path) {
+    if (!QFileInfo::exists(path))
+        CreateDeliveredDatabase(path);
+    InitDatabase(path);
+}
+
+int startProgram() {
+    platform::SingleInstance instance;
+    if (!instance.claim()) {
+        // The running program raises its own window; this one shows nothing
+        // and ends, with or without an answer.
+        instance.askRunningInstance();
+        return 0;
+    }
+
+    platform::installChineseTranslations();
+    platform::installFontSubstitutions();
+
+    const QString path = DefaultDatabasePath();
+    try {
+        OpenProgramDatabase(path);
+    } catch (const DatabaseStartError& e) {
+        platform::showError(nullptr, e.text());
+        return 1;
+    }
+
+    registerWindows();
+    std::unique_ptr<QWidget> mainWindow = createMainWindow();
+    QWidget* w = mainWindow.get();
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested, w, [w] { bringToFront(w); });
+    showMainWindow(w);
+
+    const int rc = QApplication::exec();
+    mainWindow.reset();
+    platform::Database::instance().close();
+    return rc;
+}
+
 int runProgram(int argc, char* argv[]) {
-    QApplication a(argc, argv);
+    platform::GuardedApplication a(argc, argv);
+    a.setOrganizationName(QStringLiteral("Torvik"));
+    a.setApplicationName(QStringLiteral("Veltrano"));
     a.setApplicationDisplayName(QStringLiteral("Torvik电缆Veltrano"));
-    QMainWindow w;
-    w.show();
-    return a.exec();
+    return startProgram();
 }
 
 }  // namespace app

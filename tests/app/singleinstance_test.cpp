@@ -1,0 +1,194 @@
+// The single-instance exchange between two processes. The second process is
+// this test program again, running the disabled helper test in a role given
+// by the environment.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QLocalSocket>
+#include <QEventLoop>
+#include <QFile>
+#include <QHostInfo>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+#include <iostream>
+
+#include "app/startup.h"
+#include "platform/singleinstance.h"
+
+using platform::SingleInstance;
+
+namespace {
+
+QString uniqueName() {
+    return QStringLiteral("veltrano-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+// Starts this program as a helper in `role` under the instance `name`.
+std::unique_ptr<QProcess> startHelper(const QString& role, const QString& name,
+                                      const QProcessEnvironment& extra = {}) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELTRANO_HELPER_ROLE", role);
+    env.insert("VELTRANO_INSTANCE_NAME", name);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString& k : extra.keys())
+        env.insert(k, extra.value(k));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QCoreApplication::applicationFilePath(),
+             {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceHelper.DISABLED_Role"});
+    return p;
+}
+
+// Runs the event loop (so this process can answer) until the helper ends.
+bool runUntilFinished(QProcess& p) {
+    if (p.state() == QProcess::NotRunning)
+        return true;
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer guard;  // a hung helper must not hang the suite
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(30000);
+    loop.exec();
+    return p.state() == QProcess::NotRunning;
+}
+
+bool waitForOutput(QProcess& p, const QByteArray& marker) {
+    QByteArray seen;
+    while (!seen.contains(marker)) {
+        if (!p.waitForReadyRead(30000))
+            return false;
+        seen += p.peek(1 << 20);
+    }
+    return true;
+}
+
+}  // namespace
+
+// The helper: "ask" reports whether the running instance replied; "hold"
+// becomes the running instance and ends after one query; "start" runs the
+// program's start-up.
+TEST(SingleInstanceHelper, DISABLED_Role) {
+    const QString role = qEnvironmentVariable("VELTRANO_HELPER_ROLE");
+    SingleInstance instance;
+    if (role == "ask") {
+        if (instance.claim()) {
+            std::cout << "CLAIMED" << std::endl;
+            return;
+        }
+        std::cout << (instance.askRunningInstance() ? "REPLY=1" : "REPLY=0") << std::endl;
+    } else if (role == "hold") {
+        ASSERT_TRUE(instance.claim());
+        QEventLoop loop;
+        QObject::connect(&instance, &SingleInstance::activationRequested, &loop, [&] {
+            std::cout << "ACTIVATED" << std::endl;
+            // Let the reply leave before the process ends.
+            QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        });
+        std::cout << "READY" << std::endl;
+        loop.exec();
+    } else if (role == "start") {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        std::cout << "RC=" << app::startProgram() << std::endl;
+    }
+}
+
+TEST(SingleInstance, SecondProcessGetsTheReplyAndTheWindowComesBack) {
+    const QString name = uniqueName();
+    SingleInstance running(name);
+    ASSERT_TRUE(running.claim());
+    QMainWindow window;
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::activationRequested, &window, [&] {
+        ++activations;
+        app::bringToFront(&window);
+    });
+
+    auto helper = startHelper("ask", name);
+    ASSERT_TRUE(runUntilFinished(*helper));
+    const QByteArray out = helper->readAll();
+    EXPECT_TRUE(out.contains("REPLY=1")) << out.constData();
+    EXPECT_EQ(activations, 1);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(SingleInstance, ThisProcessAsksARunningHelper) {
+    const QString name = uniqueName();
+    auto helper = startHelper("hold", name);
+    ASSERT_TRUE(waitForOutput(*helper, "READY"));
+    SingleInstance second(name);
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(second.askRunningInstance());
+    ASSERT_TRUE(helper->waitForFinished(30000));
+    EXPECT_TRUE(helper->readAll().contains("ACTIVATED"));
+    // With the first one gone, the name is free again.
+    EXPECT_TRUE(second.claim());
+}
+
+TEST(SingleInstance, SecondProcessEndsByItselfWithoutReply) {
+    const QString name = uniqueName();
+    SingleInstance silent(name);
+    ASSERT_TRUE(silent.claim());
+    // This process holds the name but runs no event loop, so it never answers.
+    auto helper = startHelper("ask", name);
+    ASSERT_TRUE(helper->waitForFinished(30000));
+    EXPECT_TRUE(helper->readAll().contains("REPLY=0"));
+}
+
+TEST(SingleInstance, LockOfAProgramThatNoLongerRunsIsTakenOver) {
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    {
+        QFile lock(first.lockPath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        // pid, program name, host: a process id that cannot be running.
+        lock.write("2147483646\nveltrano\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    EXPECT_TRUE(first.claim());
+    EXPECT_TRUE(first.isPrimary());
+    SingleInstance second(name);
+    EXPECT_FALSE(second.claim());
+}
+
+TEST(SingleInstance, OtherRequestCodesAreNotAnswered) {
+    const QString name = uniqueName();
+    SingleInstance running(name);
+    ASSERT_TRUE(running.claim());
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::activationRequested, [&] { ++activations; });
+    QLocalSocket probe;
+    probe.connectToServer(running.socketPath());
+    ASSERT_TRUE(probe.waitForConnected(5000));
+    QDataStream(&probe) << qint32(7);
+    probe.flush();
+    QEventLoop loop;
+    QObject::connect(&probe, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(probe.bytesAvailable(), 0);
+}
+
+TEST(StartUp, LaterInstanceEndsWithoutTouchingTheData) {
+    const QString name = uniqueName();
+    QTemporaryDir data;
+    auto holder = startHelper("hold", name);
+    ASSERT_TRUE(waitForOutput(*holder, "READY"));
+    QProcessEnvironment env;
+    env.insert("VELTRANO_DATA_DIR", data.path());
+    auto later = startHelper("start", name, env);
+    ASSERT_TRUE(later->waitForFinished(30000));
+    EXPECT_TRUE(later->readAll().contains("RC=0"));
+    ASSERT_TRUE(holder->waitForFinished(30000));
+    EXPECT_TRUE(holder->readAll().contains("ACTIVATED"));
+    EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+}

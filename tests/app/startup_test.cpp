@@ -1,0 +1,87 @@
+// The first instance's start-up in this process: database created or
+// refused, one message, exit code.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include "app/database_setup.h"
+#include "app/startup.h"
+#include "core/sysparas.h"
+#include "platform/database.h"
+#include "platform/messages.h"
+
+namespace {
+
+QStringList g_messages;
+bool recordMessage(const QString& kind, const QString& text) {
+    g_messages << kind + ":" + text;
+    return false;
+}
+
+struct StartUpFixture : ::testing::Test {
+    QTemporaryDir data;
+    QString dbPath = QDir(data.path()).filePath("deruro.db");
+    void SetUp() override {
+        g_messages.clear();
+        platform::setMessageHook(recordMessage);
+        qputenv("VELTRANO_DATA_DIR", data.path().toUtf8());
+        qputenv("VELTRANO_INSTANCE_NAME",
+                ("veltrano-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12)).toUtf8());
+    }
+    void TearDown() override {
+        platform::setMessageHook(nullptr);
+        qunsetenv("VELTRANO_DATA_DIR");
+        qunsetenv("VELTRANO_INSTANCE_NAME");
+        platform::Database::instance().close();
+        SysParas = TSysParas{};
+    }
+    int start() {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);  // leave the loop at once
+        return app::startProgram();
+    }
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(StartUpFixture, FirstStartCreatesUpgradesAndLoads) {
+    EXPECT_EQ(start(), 0);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(dbPath));
+    EXPECT_EQ(QFileInfo(dbPath).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(SysParas.BillPrefix, "XS");
+    EXPECT_EQ(SysParas.SaveSuccessHint, "0");  // the upgrade ran
+    EXPECT_FALSE(platform::Database::instance().isOpen());  // closed at the end of the run
+
+    // A second start finds the file current and leaves it as it was.
+    const QByteArray before = readAll(dbPath);
+    EXPECT_EQ(start(), 0);
+    EXPECT_EQ(readAll(dbPath), before);
+}
+
+TEST_F(StartUpFixture, UnusableDatabaseEndsTheStartWithOneMessage) {
+    const QByteArray junk("this is no database of ours, but it is somebody's file");
+    {
+        QFile f(dbPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    EXPECT_EQ(start(), 1);
+    ASSERT_EQ(g_messages.size(), 1);
+    EXPECT_TRUE(g_messages[0].startsWith("error:"));
+    EXPECT_TRUE(g_messages[0].contains(QDir::toNativeSeparators(dbPath)));
+    EXPECT_EQ(readAll(dbPath), junk);
+    EXPECT_FALSE(platform::Database::instance().isOpen());
+    EXPECT_TRUE(SysParas.UserName.isEmpty());
+}
