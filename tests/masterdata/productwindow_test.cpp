@@ -3,7 +3,9 @@
 
 #include "core/classtrees.h"
 #include "core/gridexport.h"
+#include "core/windowregistry.h"
 #include "masterdata/productwindow.h"
+#include "masterdata/windows.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 
@@ -180,4 +182,15 @@ TEST_F(ProductWindowTest, ExpandCollapseToggleAndExportReenables) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(w.sbexcel->isEnabled());
     EXPECT_TRUE(w.advgrid->isEnabled());
+}
+
+TEST(ProductWindowRegistry, ProductKeyOpensTheLibrary) {
+    masterdata::registerWindows();
+    const core::WindowFactory factory = core::windowFactory(QStringLiteral("product"));
+    ASSERT_TRUE(factory);
+    std::unique_ptr<QWidget> w(factory());
+    auto* library = qobject_cast<TfrmProduct*>(w.get());
+    ASSERT_NE(library, nullptr);
+    EXPECT_FALSE(library->SelectMode);
+    EXPECT_EQ(library->windowTitle(), QStringLiteral("电缆产品库"));
 }
