@@ -3,6 +3,8 @@
 #include "sales/salequote.h"
 
 #include "core/datafunctions.h"
+#include "core/gridexport.h"
+#include "core/gridsettingdialog.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/gridmodel.h"
@@ -14,7 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -255,6 +262,65 @@ TEST_F(SaleQuoteWindow, RecentPricesFollowTheCurrentLine) {
     platform::GridModel* prices = w->pjinqijiage->gridprice();
     EXPECT_EQ(prices->cell(2, 1), "10");
     EXPECT_EQ(prices->cell(1, 6), QStringLiteral("价格比率: 10.00%"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaleQuoteWindow, ExportWritesTheGridAndEnablesTheButtonAgain) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("quote"));
+    bool buttonWasDisabled = false;
+    core::setExportSaveFileAsker([&](QWidget*) {
+        buttonWasDisabled = !w->sbexcel->isEnabled() && !w->advgrid->isEnabled();
+        return file;
+    });
+    core::setExportWorkbookOpener([](const QString&) {});
+    w->gridModel->setCell(QcModel, 1, QStringLiteral("YJV"));
+    w->sbexcel->click();
+    core::setExportSaveFileAsker({});
+    core::setExportWorkbookOpener({});
+    EXPECT_TRUE(buttonWasDisabled);
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".xlsx")));
+    EXPECT_TRUE(w->sbexcel->isEnabled());
+    EXPECT_TRUE(w->advgrid->isEnabled());
+}
+
+TEST_F(SaleQuoteWindow, HeaderDoubleClickOpensTheGridSettingsOfQuotes) {
+    QString caption, table;
+    QTimer::singleShot(0, [&] {
+        if (auto* dlg = qobject_cast<core::Tfrmgridsetting*>(QApplication::activeModalWidget())) {
+            caption = dlg->windowTitle();
+            table = dlg->TableName;
+            dlg->reject();
+        }
+    });
+    emit w->advgrid->cellDoubleClicked(5, 0);
+    EXPECT_EQ(caption, QStringLiteral("表格设置-报价单"));
+    EXPECT_EQ(table, "cqsalequote");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaleQuoteWindow, EditorsAreChosenPerColumnWhenTheCellIsEntered) {
+    using K = platform::GridEditorKind;
+    w->advgridCellChanging(QcColor, 1);
+    EXPECT_EQ(w->gridModel->editorFor(QcColor, 1).kind, K::Combo);
+    EXPECT_FALSE(w->gridModel->editorFor(QcColor, 1).items.isEmpty());
+    w->advgridCellChanging(QcUnit, 1);
+    EXPECT_TRUE(w->gridModel->editorFor(QcUnit, 1).items.contains(QStringLiteral("米")));
+    w->advgridCellChanging(QcSpec, 1);
+    EXPECT_EQ(w->gridModel->editorFor(QcSpec, 1).kind, K::Edit);
+    SysParas.BillColumnSource = QStringLiteral("1");
+    w->gridModel->setCell(QcModel, 1, QStringLiteral("YJV"));
+    w->advgridCellChanging(QcSpec, 1);
+    EXPECT_EQ(w->gridModel->editorFor(QcSpec, 1).kind, K::Combo);
+    EXPECT_FALSE(w->gridModel->editorFor(QcSpec, 1).items.isEmpty());
+    w->advgridCellChanging(QcPrice, 1);
+    EXPECT_EQ(w->gridModel->editorFor(QcPrice, 1).kind, K::Float);
 }
 
 }  // namespace
