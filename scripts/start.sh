@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program; the first start creates the database under build/bin/data.
+# Sets up, builds and starts the program. The first start creates the
+# database build/bin/data/deruro.db; later starts open and upgrade it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh -DVELTRANO_TESTS=OFF -DVELTRANO_BENCH=OFF
-exec build/bin/veltrano
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No graphical display (DISPLAY is empty): start build/bin/veltrano from a desktop session." >&2
+  exit 1
+fi
+exec build/bin/veltrano "$@"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test through ctest, without a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh -DVELTRANO_TESTS=ON -DVELTRANO_BENCH=ON
