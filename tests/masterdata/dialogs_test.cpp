@@ -5,6 +5,7 @@
 #include "core/sysparas.h"
 #include "masterdata/classdialogs.h"
 #include "masterdata/productdialog.h"
+#include "platform/database.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -109,6 +110,22 @@ TEST_F(ProductDialogTest, EditLoadsTextsAndNeverMeetsItself) {
     EXPECT_EQ(count(QStringLiteral("select FClassID from cqproduct where FModelID=4 and FBianma=?"),
                     {QStringLiteral("C'01")}),
               2);
+}
+
+TEST_F(ProductDialogTest, DatabaseFailureIsShownAndDialogStaysOpen) {
+    SysParas.DuplicateProductMode = QStringLiteral("3");
+    TfrmAddGuige d;
+    d.ClassId = QStringLiteral("1");
+    d.show();
+    fill(d, QStringLiteral("YJV"), QStringLiteral("1"));
+    platform::Database::instance().execute(QStringLiteral("alter table cqproduct rename to cqproduct_gone"));
+    clickYes(d);
+    ASSERT_EQ(messages().shown.size(), 1);
+    EXPECT_TRUE(messages().shown[0].startsWith(QStringLiteral("error:")));
+    EXPECT_FALSE(d.Saved);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.edXinghao->text(), QStringLiteral("YJV"));
+    platform::Database::instance().execute(QStringLiteral("alter table cqproduct_gone rename to cqproduct"));
 }
 
 TEST_F(ProductDialogTest, EnterMovesToTheNextEdit) {
