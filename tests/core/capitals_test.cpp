@@ -2,6 +2,9 @@
 
 #include "core/capitals.h"
 
+#include <cstdio>
+#include <ostream>
+
 using core::AmountToChineseCapitals;
 
 namespace {
@@ -10,6 +13,13 @@ struct CapitalsCase {
     double amount;
     const char* expected;
 };
+
+// Stable test names: the amount, not the bytes of the case.
+void PrintTo(const CapitalsCase& c, std::ostream* os) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", c.amount);
+    *os << buf;
+}
 
 class CapitalsExamples : public ::testing::TestWithParam<CapitalsCase> {};
 

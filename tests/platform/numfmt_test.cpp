@@ -3,7 +3,11 @@
 #include "platform/gbk.h"
 #include "platform/numfmt.h"
 
+#include <cctype>
+#include <cstdio>
 #include <limits>
+#include <ostream>
+#include <string>
 
 using platform::FloatToText;
 using platform::FormatFloat;
@@ -16,6 +20,16 @@ struct FormatCase {
     double value;
     const char* expected;
 };
+
+// Stable test names: the pattern (letters and digits only) and the value.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    std::string pattern;
+    for (const char* p = c.pattern; *p; ++p)
+        pattern += std::isalnum(static_cast<unsigned char>(*p)) || *p == '.' ? *p : 'x';
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", c.value);
+    *os << pattern << '_' << buf;
+}
 
 class NumFmtFormatFloat : public ::testing::TestWithParam<FormatCase> {};
 
@@ -60,6 +74,12 @@ struct TextCase {
     double value;
     const char* expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", c.value);
+    *os << buf;
+}
 
 class NumFmtFloatToText : public ::testing::TestWithParam<TextCase> {};
 
