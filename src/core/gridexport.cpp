@@ -1,10 +1,38 @@
 #include "core/gridexport.h"
 
+#include "core/sysparas.h"
+#include "platform/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/xlsxwriter_export.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
 namespace core {
 
 namespace {
+
 SaveFileAsker g_asker;
 WorkbookOpener g_opener;
+
+QString askFileName(QWidget* owner) {
+    if (g_asker)
+        return g_asker(owner);
+    const QString folder = SysParas.AppPath.isEmpty() ? platform::appPath() : SysParas.AppPath;
+    return QFileDialog::getSaveFileName(owner, QStringLiteral("保存"), folder,
+                                        QStringLiteral("Excel文件（*.xlsx）(*.xlsx)"));
+}
+
+void openWorkbook(const QString& path) {
+    if (g_opener)
+        g_opener(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 }  // namespace
 
 void setExportSaveFileAsker(SaveFileAsker asker) {
@@ -16,7 +44,27 @@ void setExportWorkbookOpener(WorkbookOpener opener) {
 }
 
 bool ExportGridToExcel(const platform::GridModel& grid, const TSAVEGRID& target, QWidget* owner) {
-    return false;
+    QString fileName = target.FileName.trimmed();
+    bool chosen = false;
+    if (fileName.isEmpty()) {
+        fileName = askFileName(owner).trimmed();
+        if (fileName.isEmpty())
+            return false;
+        chosen = true;
+    }
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".xlsx");
+    if (QFileInfo::exists(fileName) &&
+        !platform::askYesNo(owner, QStringLiteral("File %1 文件已经存在，是否覆盖文件 ?").arg(fileName)))
+        return false;
+    const QString problem =
+        platform::WriteGridToXlsx(grid, fileName, platform::ValidSheetName(target.SheetName));
+    if (!problem.isEmpty()) {
+        platform::showError(owner, problem);
+        return false;
+    }
+    openWorkbook(fileName);
+    return chosen;
 }
 
 }  // namespace core
