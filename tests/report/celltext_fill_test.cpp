@@ -38,7 +38,7 @@ protected:
         return page->CellText();
     }
 
-    reporttest::FixedMeasurer measurer{36};
+    runtimetest::FixedMeasurer measurer{36};
     ScopedTextMeasurer scopedMeasurer{&measurer};
     MemoryDataset qx, other;
     QList<TVarTableItem> variables{{"客户", "乙公司"}};

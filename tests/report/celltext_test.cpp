@@ -93,7 +93,7 @@ protected:
         sums[40] = 7;  // cell 41
     }
     SumTable sums{};
-    reporttest::MessageRecorder messages;
+    runtimetest::MessageRecorder messages;
 };
 
 TEST_F(CellTextSums, TermsFormatsAndZero) {

@@ -11,7 +11,7 @@
 #include <QFile>
 
 using namespace report;
-using reporttest::addTemplateLine;
+using runtimetest::addTemplateLine;
 
 namespace {
 
@@ -53,12 +53,12 @@ protected:
         return rt.BuildAllPages(nullptr, &detailMessage);
     }
 
-    reporttest::FixedMeasurer measurer{36};
+    runtimetest::FixedMeasurer measurer{36};
     ScopedTextMeasurer scopedMeasurer{&measurer};
-    reporttest::MessageRecorder messages;
+    runtimetest::MessageRecorder messages;
     TReportRunTime rt;
     MemoryDataset detail;
-    reporttest::PageCapture capture{rt};
+    runtimetest::PageCapture capture{rt};
     QString detailMessage;
 };
 

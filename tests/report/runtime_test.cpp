@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 using namespace report;
-using reporttest::addTemplateLine;
+using runtimetest::addTemplateLine;
 
 namespace {
 
@@ -51,9 +51,9 @@ protected:
         return path;
     }
 
-    reporttest::FixedMeasurer measurer{36};
+    runtimetest::FixedMeasurer measurer{36};
     ScopedTextMeasurer scopedMeasurer{&measurer};
-    reporttest::MessageRecorder messages;
+    runtimetest::MessageRecorder messages;
     QTemporaryDir dir;
 };
 
@@ -136,7 +136,7 @@ TEST_F(RuntimeTest, LoadedTemplateBuildsPagesWithVariables) {
     qx.appendRow({"铝线", 3.5});
     rt.SetDataset("qx", &qx);
     rt.SetVarValue("客户", "甲公司");
-    reporttest::PageCapture capture(rt);
+    runtimetest::PageCapture capture(rt);
     ASSERT_TRUE(rt.BuildAllPages());
     ASSERT_EQ(capture.pages.size(), 1u);
     EXPECT_EQ(capture.pages[0].lines, QStringList({"甲公司|第 1 页", "铜线|2", "铝线|3.5", "合计|5.5"}));

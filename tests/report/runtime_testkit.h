@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace reporttest {
+namespace runtimetest {
 
 // Records every message box while alive.
 class MessageRecorder {
@@ -97,4 +97,4 @@ private:
     report::TReportRunTime& m_rt;
 };
 
-}  // namespace reporttest
+}  // namespace runtimetest

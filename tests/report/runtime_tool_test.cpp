@@ -35,10 +35,10 @@ TEST(RuntimeTool, BuildsPagesFromCsvAndVariables) {
     t.Header.PageHeightPx = 300;
     t.Header.TopMarginPx = 20;
     t.Header.BottomMarginPx = 20;
-    reporttest::addTemplateLine(t, {"`客户", "`PAGENUM/"});
-    reporttest::addTemplateLine(t, {"#qx.名称", "#qx.金额"}, 0, {"", "0.00"});
-    reporttest::addTemplateLine(t, {"小计", "`SUMPAGE(2)"}, 0, {"", "0.00"});
-    reporttest::addTemplateLine(t, {"合计", "`SUMALL(2)"}, 0, {"", "0,.00"});
+    runtimetest::addTemplateLine(t, {"`客户", "`PAGENUM/"});
+    runtimetest::addTemplateLine(t, {"#qx.名称", "#qx.金额"}, 0, {"", "0.00"});
+    runtimetest::addTemplateLine(t, {"小计", "`SUMPAGE(2)"}, 0, {"", "0.00"});
+    runtimetest::addTemplateLine(t, {"合计", "`SUMALL(2)"}, 0, {"", "0,.00"});
     t.Layout();
     ASSERT_TRUE(SaveTemplateFile(dir.filePath("t.vlt"), t));
 
