@@ -354,8 +354,4 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void DocumentEditor::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-}
-
 }  // namespace sales

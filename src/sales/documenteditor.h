@@ -6,6 +6,7 @@
 // the product picker, the grid settings and the export. Each editor adds its
 // own fields, its load, save and print, and its cell rules.
 #include <QPointer>
+#include <functional>
 #include <QString>
 #include <QWidget>
 
@@ -104,8 +105,10 @@ protected:
     // Moves the focus to the customer box, which ends a cell edit first.
     void focusCustomer();
 
+    // The grid settings dialog of this editor's grid key (header double-click).
+    void openGridSettings();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildTitlePanel();
@@ -113,7 +116,6 @@ private:
     void openPicker(const QString& title, const QString& initialSearch, bool stayOnTop);
     void gridKey(int key, Qt::KeyboardModifiers mods, const QString& text, bool& handled);
     void walkOnEnter();
-    void openGridSettings();
     void exportGrid();
 
     DocumentKind m_kind;

@@ -230,6 +230,12 @@ TEST_F(SaleQuoteWindow, KeysStartSaveAndWalk) {
     QTest::keyClicks(w->edcs, QStringLiteral("{"));
     EXPECT_EQ(w->edmemo->text(), "");  // "{" started a new quote
 
+    // Enter outside the grid moves on as Tab does.
+    w->edcontractno->setFocus();
+    QTest::keyClick(w->edcontractno, Qt::Key_Return);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == w->eddate || w->eddate->isAncestorOf(focus));
+
     // F3 saves wherever the focus is.
     w->edcs->setEditText(QStringLiteral("甲"));
     w->gridModel->setCell(QcModel, 1, QStringLiteral("YJV"));
