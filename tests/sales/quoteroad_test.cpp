@@ -3,6 +3,7 @@
 // quantities and prices are typed into the grid, the quote is saved, the
 // window closed and the stored quote opened again. With VELTRANO_SHOTS set to
 // a folder, each step leaves a picture of the main window there.
+#include "sales/recentpricepanel.h"
 #include "sales/salequote.h"
 #include "sales/windows.h"
 
@@ -151,6 +152,10 @@ TEST(SaleQuoteRoad, PickTypeSaveCloseAndReopenThroughTheMainWindow) {
         EXPECT_EQ(again->gridModel->lastDataRow(), 2);
         EXPECT_EQ(again->gridModel->cell(sales::QcAmount, 1), "1250.00");
         EXPECT_EQ(again->pamount->text(), "1310.00");
+        // Entering a line shows the product's earlier prices.
+        again->advgrid->setCurrentCell(sales::QcPrice, 1);
+        EXPECT_EQ(again->pjinqijiage->gridprice()->cell(2, 1), "12.5");
+        EXPECT_EQ(again->pjinqijiage->gridprice()->cell(1, 6), QStringLiteral("价格比率: 0.00%"));
         shot(&main, "5-reopened");
         main.mdiArea()->closeAllSubWindows();
     }
