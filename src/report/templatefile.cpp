@@ -119,6 +119,8 @@ private:
     bool m_ok = true;
 };
 
+constexpr long long kMaxCompressedPixels = 4096LL * 4096;
+
 std::uint32_t le32(const char* p) { return qFromLittleEndian<std::uint32_t>(p); }
 std::uint16_t le16(const char* p) { return qFromLittleEndian<std::uint16_t>(p); }
 
@@ -156,8 +158,16 @@ long long bitmapLength(Reader& in) {
     long long table = colours * entry;
     if (infoSize == 40 && compression == 3)
         table += 12;   // the three colour masks
+    const long long rows = height < 0 ? -height : height;
+    const long long plainSize = (width * bitCount + 31) / 32 * 4 * rows;
     if (sizeImage == 0)
-        sizeImage = (width * bitCount + 31) / 32 * 4 * (height < 0 ? -height : height);
+        sizeImage = plainSize;
+    // Uncompressed bits must cover the announced size, so a picture never
+    // takes more memory than its bytes in the file; compressed ones are held
+    // to a size a page can sensibly show.
+    const bool compressed = compression != 0 && compression != 3;
+    if ((!compressed && sizeImage < plainSize) || (compressed && width * rows > kMaxCompressedPixels))
+        return -1;
     return 14 + infoSize + table + sizeImage;
 }
 

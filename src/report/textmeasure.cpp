@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QTextLayout>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -31,18 +32,35 @@ void LogFont::SetFaceName(const QString& name) {
 
 QByteArray LogFont::ToBytes() const {
     QByteArray out(int(sizeof(LogFont)), '\0');
-    std::memcpy(out.data(), this, sizeof(LogFont));   // packed, little-endian host
+    char* p = out.data();
+    for (std::int32_t v : {lfHeight, lfWidth, lfEscapement, lfOrientation, lfWeight}) {
+        qToLittleEndian(v, p);
+        p += 4;
+    }
+    for (std::uint8_t v : {lfItalic, lfUnderline, lfStrikeOut, lfCharSet, lfOutPrecision, lfClipPrecision,
+                           lfQuality, lfPitchAndFamily})
+        *p++ = char(v);
+    std::memcpy(p, lfFaceName, sizeof lfFaceName);
     return out;
 }
 
 LogFont LogFont::FromBytes(const char* data) {
     LogFont f;
-    std::memcpy(&f, data, sizeof(LogFont));
+    std::int32_t* ints[] = {&f.lfHeight, &f.lfWidth, &f.lfEscapement, &f.lfOrientation, &f.lfWeight};
+    for (std::int32_t* v : ints) {
+        *v = qFromLittleEndian<std::int32_t>(data);
+        data += 4;
+    }
+    std::uint8_t* bytes[] = {&f.lfItalic, &f.lfUnderline, &f.lfStrikeOut, &f.lfCharSet,
+                             &f.lfOutPrecision, &f.lfClipPrecision, &f.lfQuality, &f.lfPitchAndFamily};
+    for (std::uint8_t* v : bytes)
+        *v = std::uint8_t(*data++);
+    std::memcpy(f.lfFaceName, data, sizeof f.lfFaceName);
     return f;
 }
 
 bool operator==(const LogFont& a, const LogFont& b) {
-    return std::memcmp(&a, &b, sizeof(LogFont)) == 0;
+    return a.ToBytes() == b.ToBytes();
 }
 
 LogFont DefaultCellFont() {

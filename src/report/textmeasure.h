@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 namespace report {
@@ -14,7 +15,7 @@ namespace report {
 // Page pixels are screen pixels at a fixed 96 per inch.
 inline constexpr int kScreenDpi = 96;
 
-#pragma pack(push, 1)
+// Natural alignment gives exactly the 60 stored bytes, with no padding.
 struct LogFont {
     std::int32_t lfHeight = 0;
     std::int32_t lfWidth = 0;
@@ -41,8 +42,7 @@ struct LogFont {
 
     friend bool operator==(const LogFont& a, const LogFont& b);
 };
-#pragma pack(pop)
-static_assert(sizeof(LogFont) == 60, "LOGFONTA is 60 bytes");
+static_assert(sizeof(LogFont) == 60 && offsetof(LogFont, lfFaceName) == 28, "LOGFONTA is 60 bytes");
 
 // The font of a new cell: "Tahoma", 12 points at the screen resolution
 // (-16 at 96 per inch), DEFAULT_CHARSET, everything else 0.

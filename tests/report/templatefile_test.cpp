@@ -238,6 +238,14 @@ TEST_F(TemplateFileTest, BadCountsLengthsAndPicturesAreRefused) {
              c.bmp = QByteArray("BM") + QByteArray(60, '\0');
              return reporttest::buildFile({}, {{c}});
          }()},
+        {"bitmap whose bits do not cover its size", [&] {
+             CellSpec c;
+             Bytes bmp;
+             bmp.u8('B').u8('M').i32(78).i32(0).i32(54).i32(40).i32(6710634).i32(2).u16(1).u16(24);
+             bmp.i32(0).i32(24).i32(0).i32(0).i32(0).i32(0);
+             c.bmp = bmp.bytes() + QByteArray(24, '\0');
+             return reporttest::buildFile({}, {{c}});
+         }()},
         {"bitmap longer than the file", [&] {
              CellSpec c;
              Bytes bmp;
