@@ -226,3 +226,11 @@ TEST(SysParasLoad, FreshStartFillsEveryField) {
     for (const char* counter : {"单据编号", "单据编号(报价)", "单据编号(收款)"})
         EXPECT_EQ(param(counter), "0");
 }
+
+TEST_F(UpgradeFixture, MissingTipTableIsCreatedWithTheWelcomeRow) {
+    conn.execute("DROP TABLE cqfriendhint");
+    app::UpgradeDatabase();
+    ASSERT_TRUE(conn.hasTable("cqfriendhint"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM cqfriendhint"), 1);
+    EXPECT_EQ(conn.scalar("SELECT fhint FROM cqfriendhint WHERE finterid=1").toString(), app::kWelcomeTip);
+}
