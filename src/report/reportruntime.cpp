@@ -177,6 +177,7 @@ void TReportRunTime::LoadTemplate() {
     }
     m_pageWidth = m_template.Header.PageWidthPx;
     m_pageHeight = m_template.Header.PageHeightPx;
+    LinesBeforeFooter = m_template.LinesBeforeFooter;
 }
 
 void TReportRunTime::SetWorkingPageSize(std::int32_t width, std::int32_t height) {
@@ -288,31 +289,71 @@ void TReportRunTime::ClearTempFolder() {
 // Entry points
 
 void TReportRunTime::PreviewReport(bool mode) {
-    if (const auto& hook = ReportRuntimeHooks().Preview) {
-        hook(*this, mode);
+    const RuntimeHooks& hooks = ReportRuntimeHooks();
+    if (hooks.Preview) {
+        hooks.Preview(*this, mode);
         return;
     }
-    if (!HasDatasets())
-        RunSetDataLines(true, false);
-    QString error;
-    if (!BuildAllPages(&error))
-        platform::showInfo(nullptr, error);
+    try {
+        if (!HasDatasets())
+            RunSetDataLines(true, false);
+        if (!hooks.CheckPrinter || hooks.CheckPrinter(*this)) {
+            QString error;
+            if (BuildAllPages(&error)) {
+                PreviewOpenFlag() = true;
+                if (hooks.ShowPreview)
+                    hooks.ShowPreview(*this, mode);
+                PreviewOpenFlag() = false;
+            } else {
+                platform::showInfo(nullptr, error);
+            }
+        }
+    } catch (const std::exception&) {
+        PreviewOpenFlag() = false;
+        platform::showInfo(nullptr, kBuildReportError);
+    }
     ClearTempFolder();
     ClearDatasets();
 }
 
 void TReportRunTime::PrintReport(bool direct) {
-    if (const auto& hook = ReportRuntimeHooks().Print) {
-        hook(*this, direct);
+    const RuntimeHooks& hooks = ReportRuntimeHooks();
+    if (hooks.Print) {
+        hooks.Print(*this, direct);
         return;
     }
-    if (!HasDatasets())
-        RunSetDataLines(true, false);
-    QString error;
-    if (!BuildAllPages(&error))
-        platform::showInfo(nullptr, error);
-    ClearTempFolder();
-    ClearDatasets();
+    // Printing from an open preview prints its pages and leaves the clean-up to it.
+    const bool fromPreview = PreviewOpenFlag();
+    try {
+        if (!HasDatasets())
+            RunSetDataLines(true, false);
+        if (!hooks.CheckPrinter || hooks.CheckPrinter(*this)) {
+            QString error;
+            if (fromPreview || BuildAllPages(&error)) {
+                if (hooks.PrintPages)
+                    hooks.PrintPages(*this, direct);
+            } else {
+                platform::showInfo(nullptr, error);
+            }
+        }
+    } catch (const std::exception&) {
+        platform::showInfo(nullptr, kBuildReportError);
+    }
+    if (!fromPreview) {
+        ClearTempFolder();
+        ClearDatasets();
+    }
+}
+
+bool TReportRunTime::RebuildPreviewPages(QString* error) {
+    try {
+        SetReportFile(m_reportFile);
+    } catch (const std::exception&) {
+        if (error)
+            *error = kBuildReportError;
+        return false;
+    }
+    return BuildAllPages(error);
 }
 
 bool TReportRunTime::PreviewFromSetData() {

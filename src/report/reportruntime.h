@@ -31,9 +31,18 @@ inline const QString kNoSetDataError = QStringLiteral("ReportFile或SetData属�
 
 // Where the windows of the engine plug in. Every hook is optional.
 struct RuntimeHooks {
-    // Replace PreviewReport / PrintReport entirely (the window modules set these).
+    // Replace PreviewReport / PrintReport entirely.
     std::function<void(TReportRunTime&, bool mode)> Preview;
     std::function<void(TReportRunTime&, bool direct)> Print;
+    // False when no printer is installed; the hook says so ("未安装打印机")
+    // and notes it for the designer. Without the hook a printer is assumed.
+    std::function<bool(TReportRunTime&)> CheckPrinter;
+    // The modal preview window over the built pages (PageCount,
+    // PageFileName, DetailLineIndex); mode is the preview mode.
+    std::function<void(TReportRunTime&, bool mode)> ShowPreview;
+    // The print dialog (unless direct) and the print job over the built
+    // pages, read back with ReadPageFile.
+    std::function<void(TReportRunTime&, bool direct)> PrintPages;
     // Shows the preview window for PreviewFromSetData, modally, after the pages are built.
     std::function<void(TReportRunTime&)> ShowSetDataPreview;
     // The template designer (DesignReport).
@@ -133,10 +142,17 @@ public:
     void ClearTempFolder();
 
     // --- entry points ---
-    // With a hook set, the hook does the work; without, the pages are built
-    // (errors shown with kBuildReportError) and cleaned up again.
+    // With the Preview or Print hook set, the hook does all the work.
+    // Otherwise: SetData lines when no dataset is registered, the printer
+    // check, both passes (errors shown with kBuildReportError), the window
+    // or print job hook, then the page files and registrations are dropped.
+    // Printing while a preview is open uses the preview's pages and leaves
+    // them, and the registrations, to the preview.
     virtual void PreviewReport(bool mode);
     virtual void PrintReport(bool direct);
+    // Reloads the template and builds the pages again (preview rebuilds);
+    // false with kBuildReportError in `error` on failure.
+    bool RebuildPreviewPages(QString* error = nullptr);
     virtual bool PreviewFromSetData();
     virtual void DesignReport();
 

@@ -163,6 +163,68 @@ TEST_F(RuntimeTest, PreviewWithoutWindowBuildsCleansUpAndReportsErrors) {
     EXPECT_TRUE(called);
 }
 
+TEST_F(RuntimeTest, PreviewShowsBuiltPagesAndPrintingFromItKeepsThem) {
+    CountingDataset query({"名称", "数量"}, {FieldKind::Text, FieldKind::Number});
+    query.appendRow({"铜线", 2});
+    ReportRuntimeHooks().FindComponent = [&](TReportRunTime&, const QString&) -> Dataset* { return &query; };
+    TReportRunTime rt;
+    rt.SetReportFile(saveTemplate());
+    rt.SetSetData({"SETDATASET(qx,frmData.QPRINT)"});
+    rt.ClearDatasets();  // the preview registers them again from the SetData lines
+
+    QString page;
+    int printed = 0;
+    ReportRuntimeHooks().PrintPages = [&](TReportRunTime& r, bool direct) {
+        ++printed;
+        EXPECT_FALSE(direct);
+        ASSERT_TRUE(r.ReadPageFile(r.PageFileName(1)));
+        EXPECT_EQ(r.ReadPage().LineCount(), 3);
+    };
+    ReportRuntimeHooks().ShowPreview = [&](TReportRunTime& r, bool mode) {
+        EXPECT_TRUE(mode);
+        EXPECT_TRUE(PreviewOpenFlag());
+        EXPECT_EQ(r.PageCount(), 1);
+        EXPECT_EQ(r.DetailLineIndex(), 1);
+        page = r.PageFileName(1);
+        r.PrintReport(false);  // the print button of the preview
+        EXPECT_TRUE(QFile::exists(page));
+        EXPECT_TRUE(r.HasDatasets());
+    };
+    rt.PreviewReport(true);
+    EXPECT_EQ(printed, 1);
+    EXPECT_FALSE(PreviewOpenFlag());
+    EXPECT_FALSE(page.isEmpty());
+    EXPECT_FALSE(QFile::exists(page));
+    EXPECT_FALSE(rt.HasDatasets());
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // Printing on its own builds, prints and cleans up.
+    page.clear();
+    ReportRuntimeHooks().PrintPages = [&](TReportRunTime& r, bool direct) {
+        EXPECT_TRUE(direct);
+        page = r.PageFileName(1);
+        EXPECT_TRUE(QFile::exists(page));
+    };
+    rt.PrintReport(true);
+    EXPECT_FALSE(page.isEmpty());
+    EXPECT_FALSE(QFile::exists(page));
+    EXPECT_FALSE(rt.HasDatasets());
+}
+
+TEST_F(RuntimeTest, NoPrinterBuildsNothing) {
+    MemoryDataset qx({"名称", "数量"});
+    TReportRunTime rt;
+    rt.SetReportFile(saveTemplate());
+    rt.SetDataset("qx", &qx);
+    ReportRuntimeHooks().CheckPrinter = [](TReportRunTime&) { return false; };
+    bool shown = false;
+    ReportRuntimeHooks().ShowPreview = [&](TReportRunTime&, bool) { shown = true; };
+    rt.PreviewReport(false);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(rt.PageCount(), 0);
+    EXPECT_FALSE(rt.HasDatasets());
+}
+
 TEST_F(RuntimeTest, PreviewFromSetDataBuildsShowsAndCloses) {
     TReportRunTime rt;
     rt.PreviewFromSetData();
