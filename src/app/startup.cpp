@@ -7,6 +7,7 @@
 
 #include "app/database_setup.h"
 #include "app/windows.h"
+#include "core/mainwindow.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/eventguard.h"
@@ -19,15 +20,14 @@ namespace app {
 namespace {
 
 // ---- Main window: the one place that creates and shows it. ----------------
+// TfrmMain asks for the password before it first shows and ends the program
+// when the login is left without one.
 std::unique_ptr<QWidget> createMainWindow() {
-    auto w = std::make_unique<QMainWindow>();
-    w->setWindowTitle(SysParas.WindowTitle);
-    w->resize(1024, 700);
-    return w;
+    return std::make_unique<TfrmMain>();
 }
 
 void showMainWindow(QWidget* w) {
-    w->show();
+    w->showMaximized();
 }
 // ---------------------------------------------------------------------------
 

@@ -320,18 +320,33 @@ void TfrmMain::buildStatusBar() {
 }
 
 void TfrmMain::setVisible(bool visible) {
-    if (visible && !m_loginDone) {
-        m_loginDone = true;
-        const bool ok = g_loginStep ? g_loginStep() : runLoginDialog();
-        if (!ok) {
-            m_loginRefused = true;
-            emit loginRefused();
-            return;
+    if (visible) {
+        switch (m_login) {
+        case LoginState::NotAsked: {
+            m_login = LoginState::Asking;
+            const bool ok = g_loginStep ? g_loginStep() : runLoginDialog();
+            m_login = ok ? LoginState::Passed : LoginState::Refused;
+            if (!ok) {
+                emit loginRefused();
+                return;
+            }
+            afterLogin();
+            break;
         }
-        afterLogin();
+        case LoginState::Asking:
+            // A request to come forward (another start) while the password is
+            // asked brings the login dialog up, never the window behind it.
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->raise();
+                dialog->activateWindow();
+            }
+            return;
+        case LoginState::Refused:
+            return;
+        case LoginState::Passed:
+            break;
+        }
     }
-    if (visible && m_loginRefused)
-        return;
     QMainWindow::setVisible(visible);
 }
 

@@ -88,8 +88,8 @@ private:
     QTimer* m_timerHint = nullptr;
     QPointer<QWidget> m_material;
     std::unique_ptr<TfrmSHOWMESSAGE> m_popup;
-    bool m_loginDone = false;
-    bool m_loginRefused = false;
+    enum class LoginState { NotAsked, Asking, Passed, Refused };
+    LoginState m_login = LoginState::NotAsked;
 };
 
 namespace core {

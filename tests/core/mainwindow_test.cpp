@@ -101,6 +101,22 @@ TEST_F(MainWindowTest, CaptionAndUserPanelAfterLogin) {
     g_answer = true;
 }
 
+TEST_F(MainWindowTest, NothingShowsTheWindowWhileThePasswordIsAsked) {
+    TfrmMain* frame = nullptr;
+    bool shownDuringLogin = true;
+    TfrmMain::setLoginStep([&] {
+        frame->show();  // e.g. another start asking this one to come forward
+        shownDuringLogin = frame->isVisible();
+        return true;
+    });
+    TfrmMain w;
+    frame = &w;
+    w.show();
+    EXPECT_FALSE(shownDuringLogin);
+    EXPECT_TRUE(w.isVisible());
+    g_answer = true;
+}
+
 TEST_F(MainWindowTest, RefusedLoginNeverShowsTheWindow) {
     TfrmMain::setLoginStep([] { return false; });
     TfrmMain w;
