@@ -1,7 +1,6 @@
 #pragma once
 // Reading, checking and writing one stored quote (the rows of one FInterID in
 // cqsalequote), and the data a printed quote hands to the report.
-#include "core/runreport.h"
 #include "sales/quotearithmetic.h"
 #include "sales/quoteline.h"
 
@@ -12,7 +11,6 @@
 namespace sales {
 
 inline const QString kQuoteCounter = QStringLiteral("单据编号(报价)");
-inline const QString kQuoteTemplate = QStringLiteral("报价单.vlt");
 
 // The header as the window holds it (texts as typed; the save trims them).
 struct QuoteHeader {
@@ -73,27 +71,5 @@ QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& nameM
 // The stored quote with this key, cells formatted for the grid (QtyFormat,
 // PriceFormat, "0.00"; a stored 0 shows empty). No rows: an empty document.
 QuoteDocument LoadQuoteDocument(const QString& interId, const QuoteSettings& settings);
-
-// What a printed quote hands to the report: names and values, and the query of
-// the lines under the dataset name "qx".
-struct QuotePrintData {
-    QStringList names;
-    QStringList values;
-    core::PrintQuery query;
-};
-QuotePrintData BuildQuotePrint(const QString& interId, const QuoteHeader& header);
-
-// The distinct texts of the header lists (made by, handled by, salesperson)
-// and the customer names.
-QStringList QuoteDistinctValues(const QString& column);
-QStringList CustomerNames();
-
-// The drop-down items of a line cell, read afresh for every edit: names,
-// models and specs (of the model) from the product library (source "1") or
-// from earlier quotes ("2"); colours, packings, units; earlier companies.
-QStringList QuoteColumnItems(int col, const QString& model, const QString& source);
-
-// The header hints of the line grid by column (FHint of the grid settings).
-QStringList QuoteHeaderHints();
 
 }  // namespace sales

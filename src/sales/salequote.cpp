@@ -10,6 +10,8 @@
 #include "platform/gridview.h"
 #include "platform/messages.h"
 #include "sales/linegrid.h"
+#include "sales/quotelists.h"
+#include "sales/quoteprint.h"
 #include "sales/quotegrid.h"
 #include "sales/quotelookups.h"
 #include "sales/recentpricepanel.h"

@@ -110,7 +110,7 @@ TEST(SaleQuoteRoad, PickTypeSaveCloseAndReopenThroughTheMainWindow) {
         QCoreApplication::processEvents();
         picker->close();
         main.activateWindow();
-        QTest::qWaitForWindowActive(&main);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
 
         platform::GridModel* lines = quote->gridModel;
         ASSERT_GE(lines->lastDataRow(), 2);

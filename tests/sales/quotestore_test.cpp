@@ -1,5 +1,6 @@
 // Saving, numbering, loading and printing a quote against a delivered database.
 #include "sales/quotelookups.h"
+#include "sales/quoteprint.h"
 #include "sales/quotestore.h"
 
 #include "core/datafunctions.h"
