@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -327,6 +328,32 @@ TEST_F(SaleQuoteWindow, EditorsAreChosenPerColumnWhenTheCellIsEntered) {
     EXPECT_FALSE(w->gridModel->editorFor(QcSpec, 1).items.isEmpty());
     w->advgridCellChanging(QcPrice, 1);
     EXPECT_EQ(w->gridModel->editorFor(QcPrice, 1).kind, K::Float);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaleQuoteWindow, MovedLinesAreStoredInTheirNewOrder) {
+    w->edcs->setEditText(QStringLiteral("甲"));
+    w->gridModel->setRowCount(4);
+    w->gridModel->setCell(QcModel, 1, QStringLiteral("A"));
+    w->gridModel->setCell(QcModel, 3, QStringLiteral("C"));  // row 2 stays empty
+    ASSERT_TRUE(w->SaveQuote());
+    EXPECT_EQ(w->gridModel->lastDataRow(), 2);  // the empty row is gone
+    w->advgrid->selectRows(2, 2);
+    w->sbmoveup->click();
+    EXPECT_EQ(w->gridModel->cell(QcModel, 1), "C");
+    ASSERT_TRUE(w->SaveQuote());
+    QSqlQuery q = db().query(QStringLiteral("SELECT fxinghao FROM cqsalequote WHERE FInterID=? "
+                                            "ORDER BY FEntryID"),
+                             {w->FCurrentID.toInt()});
+    QStringList models;
+    while (q.next())
+        models << q.value(0).toString();
+    EXPECT_EQ(models, (QStringList{"C", "A"}));
+    EXPECT_EQ(w->gridModel->cell(0, 1), "1");
+    EXPECT_EQ(w->gridModel->cell(QcEntryID, 1), "1");
 }
 
 }  // namespace
