@@ -215,7 +215,8 @@ void GridModel::setCell(int col, int row, const QString& text) {
     if (cells.size() <= col) {
         if (text.isEmpty())
             return;
-        cells.resize(col + 1);
+        // A row being filled gets all its columns at once.
+        cells.resize(std::max(col + 1, m_colCount));
     }
     if (cells.at(col) == text)
         return;
@@ -783,6 +784,15 @@ std::optional<double> GridModel::columnSum(int col, int fromRow, int toRow) cons
         sum += *v;
     }
     return sum;
+}
+
+void GridModel::setSortingEnabled(bool on) {
+    if (on == m_sortingEnabled)
+        return;
+    m_sortingEnabled = on;
+    if (!on)
+        m_sortColumn = -1;
+    emit sortingChanged(on);
 }
 
 void GridModel::sortByColumn(int col, Qt::SortOrder order) {

@@ -163,7 +163,8 @@ public:
     // Sum over data rows [fromRow, toRow] (toRow -1 = last data row): blank
     // cells count 0, any other text must be a number, else nullopt.
     std::optional<double> columnSum(int col, int fromRow = 1, int toRow = -1) const;
-    void setSortingEnabled(bool on) { m_sortingEnabled = on; }
+    // Caption clicks sort (the view shows the sort indicator) only when on.
+    void setSortingEnabled(bool on);
     bool sortingEnabled() const { return m_sortingEnabled; }
     // Sorts the data rows (the footer stays last): numbers by value before
     // texts, blanks first; stable. Cell attributes move with their rows.
@@ -202,6 +203,7 @@ signals:
     void layoutReset();    // after any structural change, for views that cache
     // A check box was ticked or cleared through the Qt side (a click).
     void checkBoxToggled(int col, int row, bool checked);
+    void sortingChanged(bool enabled);
 
 private:
     struct CellAttr;

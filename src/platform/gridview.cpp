@@ -134,6 +134,12 @@ void GridView::attachModel() {
         updateFooter();
     });
     m_connections << connect(m, &GridModel::checkBoxToggled, this, &GridView::checkBoxClicked);
+    m_connections << connect(m, &GridModel::sortingChanged, this, [this](bool on) {
+        m_table->horizontalHeader()->setSortIndicatorShown(on);
+        if (!on)
+            m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    });
+    m_table->horizontalHeader()->setSortIndicatorShown(m->sortingEnabled());
     m_connections << connect(
         m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& cur) {

@@ -95,6 +95,10 @@ TEST_F(GridViewFixture, CaptionClickSortsWhenAllowedAndDoubleClicksReportGridCel
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onQty);
     EXPECT_EQ(grid.cell(2, 1), "10");
     EXPECT_EQ(captions.count(), 3);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    grid.setSortingEnabled(false);
+    EXPECT_FALSE(header->isSortIndicatorShown());
 
     grid.setEditable(false);
     const QRect cell = view.table()->visualRect(grid.indexOf(1, 2));
