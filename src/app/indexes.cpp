@@ -6,13 +6,18 @@ namespace app {
 
 QStringList IndexStatements() {
     return {
-        // Document lines by key (load, renumber, largest key, delivery links).
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_line ON cqsalequote(FInterID, FEntryID)"),
+        // Document lines by key (load, renumber, largest key).
+        // Quote lines by key; with the delivered quantity and personal cost the
+        // two sync routines read no table rows.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_linesync "
+                       "ON cqsalequote(FInterID, FEntryID, FOutQty, FGRCB)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_line ON cqsalebill(FInterID, FEntryID)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_key ON cqsaleshoukuan(finterid)"),
-        // Delivered quantities per quote line (covering: no table read).
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_quoteline "
-                       "ON cqsalebill(FQuoteInterID, FQuoteEntryID, fqty)"),
+        // Bill lines by the quote line they deliver (covering for both syncs),
+        // and the few without a personal cost.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_quotelink "
+                       "ON cqsalebill(FQuoteInterID, FQuoteEntryID, fqty, FGRCB)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_nocost ON cqsalebill(FGRCB) WHERE FGRCB IS NULL"),
         // Balances by customer, contract and invoice, also before a day (covering).
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_cs_date ON cqsalebill(fcs, FDate, famount)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_contract_date "

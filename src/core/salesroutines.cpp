@@ -144,11 +144,12 @@ QString GetContractBalanceBefore(const QString& contractNo, const QString& dateT
 void SyncQuoteOutQty() {
     platform::Database& d = db();
     platform::Transaction t(d);
-    // Lines no bill line points to any more are open again.
+    // Lines no bill line points to any more are open again. (Chosen by rowid
+    // so that the search runs on the line index alone.)
     d.execute(QStringLiteral(
-        "UPDATE cqsalequote SET FOutQty = 0 WHERE FOutQty IS NOT 0 AND NOT EXISTS ("
-        "SELECT 1 FROM cqsalebill b WHERE b.FQuoteInterID = cqsalequote.FInterID "
-        "AND b.FQuoteEntryID = cqsalequote.FEntryID AND b.FQuoteInterID > 0 AND b.FQuoteEntryID > 0)"));
+        "UPDATE cqsalequote SET FOutQty = 0 WHERE rowid IN (SELECT q.rowid FROM cqsalequote q "
+        "WHERE q.FOutQty IS NOT 0 AND NOT (q.FInterID > 0 AND q.FEntryID > 0 AND EXISTS ("
+        "SELECT 1 FROM cqsalebill b WHERE b.FQuoteInterID = q.FInterID AND b.FQuoteEntryID = q.FEntryID)))"));
     // The others get the delivered total; unchanged lines are not rewritten.
     d.execute(QStringLiteral(
         "UPDATE cqsalequote SET FOutQty = s.qty FROM ("
