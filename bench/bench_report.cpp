@@ -75,36 +75,66 @@ bool quietMessages(const QString&, const QString&) {
     return true;
 }
 
-void BM_BuildBillPages(benchmark::State& state) {
-    platform::setMessageHook(&quietMessages);
-    const int n = int(state.range(0));
-    auto rows = billRows(n);
-    TReportRunTime rt;
-    buildBillTemplate(rt.Template());
-    rt.SetWorkingPageSize(rt.Header().PageWidthPx, rt.Header().PageHeightPx);
-    rt.SetDataset("qx", rows.get());
-    rt.SetVarValue("客户", "华东电缆工程有限公司");
-    rt.SetVarValue("单号", "XS-20261212-0001");
-    rt.SetVarValue("大写", "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分");
-    rt.SetVarValue("制单", "管理员");
-    long long pages = 0;
-    for (auto _ : state) {
-        QString error, detail;
-        if (!rt.BuildAllPages(&error, &detail)) {
-            state.SkipWithError(detail.toStdString().c_str());
-            break;
-        }
-        pages += rt.PageCount();
-        rt.ClearTempFolder();
+// A runtime with the bill template, its variables and n detail records.
+struct BillReport {
+    explicit BillReport(int n) : rows(billRows(n)) {
+        buildBillTemplate(rt.Template());
+        rt.SetWorkingPageSize(rt.Header().PageWidthPx, rt.Header().PageHeightPx);
+        rt.SetDataset("qx", rows.get());
+        rt.SetVarValue("客户", "华东电缆工程有限公司");
+        rt.SetVarValue("单号", "XS-20261212-0001");
+        rt.SetVarValue("大写", "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分");
+        rt.SetVarValue("制单", "管理员");
     }
-    state.counters["pages"] = double(rt.PageCount());
+    std::unique_ptr<MemoryDataset> rows;
+    TReportRunTime rt;
+};
+
+void reportRates(benchmark::State& state, long long pages, int n, int lastPageCount) {
+    state.counters["pages"] = double(lastPageCount);
     state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
     state.counters["lines/s"] =
         benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetComplexityN(n);
+}
+
+// Both passes and the page files, as a preview or print does it.
+void BM_BuildBillPages(benchmark::State& state) {
+    platform::setMessageHook(&quietMessages);
+    const int n = int(state.range(0));
+    BillReport report(n);
+    long long pages = 0;
+    for (auto _ : state) {
+        QString error, detail;
+        if (!report.rt.BuildAllPages(&error, &detail)) {
+            state.SkipWithError(detail.toStdString().c_str());
+            break;
+        }
+        pages += report.rt.PageCount();
+        report.rt.ClearTempFolder();
+    }
+    reportRates(state, pages, n, report.rt.PageCount());
     platform::setMessageHook(nullptr);
 }
 BENCHMARK(BM_BuildBillPages)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The counting pass alone: filling, measuring and breaking, no disk.
+void BM_CountBillPages(benchmark::State& state) {
+    platform::setMessageHook(&quietMessages);
+    const int n = int(state.range(0));
+    BillReport report(n);
+    long long pages = 0;
+    for (auto _ : state)
+        pages += report.rt.BuildPages(0, 0);
+    reportRates(state, pages, n, report.rt.PageCount());
+    platform::setMessageHook(nullptr);
+}
+BENCHMARK(BM_CountBillPages)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(50000)
