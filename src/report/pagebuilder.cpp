@@ -70,7 +70,7 @@ private:
 
     void prepare();
     void recordLoop();
-    void writeOnePage(bool trailing, bool withHeader);
+    void writeOnePage(bool withHeader, const std::vector<LinePtr>& closingLines);
     void addRecordLine();
     void takeBackLastRecordLine();
     void addSums(double sign);
@@ -253,14 +253,14 @@ void PageBuilder::blankFill(long long headerHeight) {
     m_blankFilled = true;
 }
 
-void PageBuilder::writeOnePage(bool trailing, bool withHeader) {
+void PageBuilder::writeOnePage(bool withHeader, const std::vector<LinePtr>& closingLines) {
     if (withHeader)
         for (const LinePtr& line : m_header)
             m_rt.PageLines << line.get();
     for (const LinePtr& line : m_body)
         m_rt.PageLines << line.get();
     m_rt.LinesBeforeFooter = std::int32_t(m_rt.PageLines.size());
-    for (const LinePtr& line : trailing ? m_trailing : m_footer)
+    for (const LinePtr& line : closingLines)
         m_rt.PageLines << line.get();
     LayoutPageLines(m_rt);
     if (m_pass == 1)
@@ -327,17 +327,10 @@ void PageBuilder::recordLoop() {
                 break;
             }
             const bool last = m_i == m_N;
-            const bool trailing = last;
-            const bool withHeader = !qx || m_rt.PageNumber == 1;
-            if (qx) {
-                // No footer lines in this layout; trailing lines only at the end.
-                std::vector<LinePtr> noFooter;
-                m_footer.swap(noFooter);
-                writeOnePage(trailing, withHeader);
-                m_footer.swap(noFooter);
-            } else {
-                writeOnePage(trailing, withHeader);
-            }
+            // The alternative layout has no footer lines; trailing lines close the last page.
+            static const std::vector<LinePtr> none;
+            const std::vector<LinePtr>& closing = last ? m_trailing : qx ? none : m_footer;
+            writeOnePage(!qx || m_rt.PageNumber == 1, closing);
             if (last)
                 break;  // the records are all placed
         }
