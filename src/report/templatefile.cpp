@@ -120,6 +120,7 @@ private:
 };
 
 constexpr long long kMaxCompressedPixels = 4096LL * 4096;
+constexpr long long kMaxBitmapSide = 1LL << 20;
 
 std::uint32_t le32(const char* p) { return qFromLittleEndian<std::uint32_t>(p); }
 std::uint16_t le16(const char* p) { return qFromLittleEndian<std::uint16_t>(p); }
@@ -159,6 +160,8 @@ long long bitmapLength(Reader& in) {
     if (infoSize == 40 && compression == 3)
         table += 12;   // the three colour masks
     const long long rows = height < 0 ? -height : height;
+    if (width > kMaxBitmapSide || rows > kMaxBitmapSide)
+        return -1;
     const long long plainSize = (width * bitCount + 31) / 32 * 4 * rows;
     if (sizeImage == 0)
         sizeImage = plainSize;
