@@ -272,6 +272,29 @@ TEST_F(PageBuildTest, HeaderOnlyOnTheFirstPageInTheAlternativeLayout) {
     EXPECT_EQ(capture.pages[1].linesBeforeFooter, 13);
 }
 
+TEST_F(PageBuildTest, HeaderMergeIsKeptWithinEachPage) {
+    TReportTable& t = rt.Template();
+    TReportLine* top = addTemplateLine(t, {"上", "`PAGENUM"});
+    TReportLine* below = addTemplateLine(t, {"下", "x"});
+    top->Cell(0)->AddSlave(below->Cell(0));
+    addTemplateLine(t, {"#qx.名称", "#qx.数量"});
+    t.Layout();
+    fillRecords(30);
+    ASSERT_TRUE(build()) << detailMessage.toStdString();
+    ASSERT_GE(rt.PageCount(), 2);
+    for (int n = 1; n <= rt.PageCount(); ++n) {
+        ASSERT_TRUE(rt.ReadPageFile(rt.PageFileName(n)));
+        const TReportTable& page = rt.ReadPage();
+        const TReportCell* owner = page.Line(0)->Cell(0);
+        const TReportCell* slave = page.Line(1)->Cell(0);
+        ASSERT_EQ(owner->SlaveCount(), 1);
+        EXPECT_EQ(owner->Slaves().first(), slave);
+        EXPECT_EQ(slave->OwnerCell(), owner);
+        EXPECT_EQ(owner->CellText(), "上下");
+        EXPECT_EQ(slave->CellText(), "");
+    }
+}
+
 TEST_F(PageBuildTest, PageFilesAreWrittenAndCleared) {
     workedTemplate();
     fillRecords(20);
