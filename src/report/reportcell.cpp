@@ -228,7 +228,8 @@ void TReportCell::CalcCellHeight() {
     const QString s = m_text.isEmpty() ? QStringLiteral("汉") : m_text;
     TextMeasurer& measurer = CurrentTextMeasurer();
     const long long width = 0LL + m_rec.CellWidth - 2LL * m_rec.Inset;
-    long long height = measurer.TextHeight(s, m_font, sat(width), m_rec.HorzAlign);
+    // A width from a damaged file is held to what text layout can handle.
+    long long height = measurer.TextHeight(s, m_font, int(std::min<long long>(width, 1 << 24)), m_rec.HorzAlign);
     if (s.size() >= 2 && s.endsWith(QLatin1String("\r\n")))
         height += measurer.LetterHeight(m_font);
     if (height <= 0)
