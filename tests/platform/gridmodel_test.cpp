@@ -184,3 +184,53 @@ TEST(GridModelBulk, SetRowsGrowsTheGridInOneReset) {
 }
 
 }  // namespace
+
+#include <QAbstractItemModelTester>
+#include <QLoggingCategory>
+
+namespace {
+
+QStringList g_modelWarnings;
+
+void collectModelWarnings(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (type != QtDebugMsg && context.category && QByteArray(context.category).startsWith("qt.modeltest"))
+        g_modelWarnings << msg;
+}
+
+// Qt's own model checker watches every change a window makes, so the
+// signals the views rely on match what the grid really did.
+TEST(GridModelSignals, EveryStructuralChangeIsReportedConsistently) {
+    g_modelWarnings.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.modeltest.debug=false"));
+    const QtMessageHandler previous = qInstallMessageHandler(collectModelWarnings);
+    {
+        GridModel grid;
+        QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Warning);
+        grid.setColCount(6);
+        grid.setRowCount(3);
+        grid.setFooterVisible(true);
+        grid.insertGridRows(grid.footerRow(), 3);
+        grid.insertGridRows(grid.gridRowCount(), 1);  // after the footer
+        grid.setRows(1, {{"", "b", "2"}, {"", "a", "1"}, {"", "c", "3"}});
+        grid.moveGridRow(1, 3);
+        grid.moveGridRow(3, 1);
+        grid.moveGridRow(1, grid.footerRow());  // into the footer's place
+        grid.sortByColumn(2, Qt::DescendingOrder);
+        grid.removeGridRows(2, 1);
+        grid.removeGridRows(grid.gridRowCount() - 2, 2);  // takes the footer
+        grid.insertGridColumns(2, 2);
+        grid.removeGridColumns(0, 3);
+        grid.setRowCount(40);
+        grid.clearRows(1, 39);
+        grid.setFooterVisible(false);
+        grid.setRowCount(2);
+        grid.beginUpdate();
+        grid.setRowCount(500);
+        grid.setCell(1, 499, "x");
+        grid.endUpdate();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_modelWarnings.isEmpty()) << g_modelWarnings.join('\n').toStdString();
+}
+
+}  // namespace
