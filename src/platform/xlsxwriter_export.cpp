@@ -162,6 +162,38 @@ QString WriteGridToXlsx(const GridModel& grid, const QString& fileName, const QS
             }
         }
     }
+    // Merged blocks, where all their columns are written; the top-left
+    // cell's value is written again after the merge, as the library wants.
+    std::vector<int> exportIndex(grid.gridColCount(), -1);
+    for (size_t i = 0; i < cols.size(); ++i)
+        exportIndex[cols[i]] = int(i);
+    for (const GridSpan& span : grid.spans()) {
+        if (err != LXW_NO_ERROR)
+            break;
+        if (span.row < firstRow || span.col + span.cols > grid.gridColCount())
+            continue;
+        const int first = exportIndex[span.col];
+        const int last = exportIndex[span.col + span.cols - 1];
+        if (first < 0 || last - first != span.cols - 1)
+            continue;  // a hidden column inside the block
+        const lxw_row_t r1 = lxw_row_t(span.row - firstRow);
+        const lxw_row_t r2 = lxw_row_t(span.row + span.rows - 1 - firstRow);
+        if (r2 >= LXW_ROW_MAX || (r1 == r2 && first == last))
+            continue;
+        const QString text = grid.cell(span.col, span.row);
+        const GridAlign align = grid.alignment(span.col, span.row);
+        const std::optional<int> decimals = numberDecimals(text);
+        lxw_format* fmt = formats.get(align, decimals.value_or(0));
+        err = worksheet_merge_range(ws, r1, lxw_col_t(first), r2, lxw_col_t(last), "", fmt);
+        if (err != LXW_NO_ERROR)
+            break;
+        if (decimals) {
+            err = worksheet_write_number(ws, r1, lxw_col_t(first), *ParseNumber(text), fmt);
+        } else if (!text.isEmpty()) {
+            const QByteArray utf8 = text.left(32767).toUtf8();
+            err = worksheet_write_string(ws, r1, lxw_col_t(first), utf8.constData(), fmt);
+        }
+    }
     const lxw_error closeErr = workbook_close(wb);
     if (err == LXW_NO_ERROR)
         err = closeErr;

@@ -13,7 +13,7 @@ struct XlsxExportOptions {
 
 // Every grid row from `options.firstRow` and every shown column, from A1, into
 // the sheet `sheetName` of a new workbook at `fileName`: column widths from
-// the grid's pixel widths, each cell's alignment, a text that reads back as
+// the grid's pixel widths, each cell's alignment, merged cells, a text that reads back as
 // the same number as a number (shown with its own decimals), every other text
 // as a string; nothing is ever written as a formula. An existing file is
 // replaced only once the new one is complete. Returns an empty text on

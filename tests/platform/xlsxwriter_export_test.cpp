@@ -35,6 +35,8 @@ struct XlsxExportFixture : ::testing::Test {
         grid.setColWidth(2, 0);
         grid.setColWidth(1, 152);
         grid.setCellAlignment(3, 1, GridAlign::Right);
+        grid.mergeCells(3, 2, 2, 1);
+        grid.mergeCells(1, 1, 2, 1);  // over the hidden column: not merged
     }
 };
 
@@ -63,6 +65,7 @@ TEST_F(XlsxExportFixture, WritesCellsWidthsAndSheetNameWithoutFormulas) {
     EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"2\" max=\"2\" width=\"21.")))
         << sheet.toStdString();
     const QString styles = unzipPart(file, "xl/styles.xml");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"C3:D3\"/>"))) << sheet.toStdString();
     EXPECT_TRUE(styles.contains(QStringLiteral("horizontal=\"right\"")));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
 }
