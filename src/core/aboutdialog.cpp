@@ -53,7 +53,12 @@ TFRMABOUT::TFRMABOUT(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FRMABOUT"));
     setWindowTitle(QStringLiteral("关于-Torvik(Cable)管理"));
-    setFixedSize(386, 337);
+    // The box was laid out for a 12-pixel face; with it the texts fit the
+    // original 386 pixels width, and the height grows where a font needs it.
+    QFont boxFont = font();
+    boxFont.setPixelSize(12);
+    setFont(boxFont);
+    setFixedWidth(386);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -64,9 +69,10 @@ TFRMABOUT::TFRMABOUT(QWidget* parent)
     root->setSpacing(0);
 
     auto* panel1 = new QWidget(this);
-    panel1->setFixedHeight(81);
+    panel1->setMinimumHeight(81);
     auto* top = new QHBoxLayout(panel1);
     top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
     ilogo = new QLabel(panel1);
     ilogo->setObjectName(QStringLiteral("ilogo"));
     ilogo->setFixedWidth(95);
@@ -75,6 +81,7 @@ TFRMABOUT::TFRMABOUT(QWidget* parent)
     linfo->setObjectName(QStringLiteral("linfo"));
     QFont bold = linfo->font();
     bold.setBold(true);
+    bold.setPixelSize(11);  // the indented lines need the room in bold
     linfo->setFont(bold);
     linfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     top->addWidget(ilogo);
@@ -85,25 +92,24 @@ TFRMABOUT::TFRMABOUT(QWidget* parent)
     auto* label1 = new QLabel(QString::fromUtf8(kDescription), this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setWordWrap(true);
-    label1->setFixedHeight(154);
+    label1->setMinimumHeight(154);
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label1->setContentsMargins(4, 4, 4, 0);
     root->addWidget(label1);
     root->addWidget(bevel(this));
 
     auto* panel2 = new QWidget(this);
-    panel2->setFixedHeight(69);
+    panel2->setMinimumHeight(69);
     auto* contact = new QVBoxLayout(panel2);
     contact->setContentsMargins(8, 2, 8, 2);
     contact->setSpacing(0);
-    auto* label2 = new QPushButton(QStringLiteral("最新版本下载: ") + platform::kMakerWebAddress, panel2);
+    auto* label2 = new QLabel(QStringLiteral("最新版本下载: <a href=\"%1\">%1</a>")
+                                  .arg(platform::kMakerWebAddress.toHtmlEscaped()),
+                              panel2);
     label2->setObjectName(QStringLiteral("Label2"));
-    label2->setFlat(true);
-    label2->setAutoDefault(false);
-    label2->setFocusPolicy(Qt::NoFocus);
+    label2->setTextFormat(Qt::RichText);
     label2->setCursor(Qt::PointingHandCursor);
-    label2->setStyleSheet(QStringLiteral("text-align: left; color: blue; text-decoration: underline;"));
-    connect(label2, &QPushButton::clicked, this, [] { platform::openWebSite(); });
+    connect(label2, &QLabel::linkActivated, this, [](const QString&) { platform::openWebSite(); });
     contact->addWidget(label2);
     contact->addWidget(new QLabel(QStringLiteral("联系电话: 0571-8888 6666"), panel2));
     contact->addWidget(new QLabel(QStringLiteral("电子邮件: service@torvik-cable.cn"), panel2));
@@ -121,6 +127,11 @@ TFRMABOUT::TFRMABOUT(QWidget* parent)
     bottom->addWidget(btnOK);
     root->addLayout(bottom);
     root->addStretch();
+    fitHeight();
+}
+
+void TFRMABOUT::fitHeight() {
+    setFixedHeight(qMax(337, layout()->totalHeightForWidth(386)));
 }
 
 void TFRMABOUT::showEvent(QShowEvent* event) {
@@ -128,5 +139,6 @@ void TFRMABOUT::showEvent(QShowEvent* event) {
     const QString picture = QDir(SysParas.AppPath).filePath(QStringLiteral("about.jpg"));
     if (QFile::exists(picture))
         ilogo->setPixmap(QPixmap(picture));
+    fitHeight();
     QDialog::showEvent(event);
 }

@@ -22,4 +22,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void fitHeight();
 };

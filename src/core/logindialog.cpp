@@ -97,7 +97,10 @@ TFRMLOGIN::TFRMLOGIN(QWidget* parent)
     edPassword = makeEdit(this, QRect(132, 112, 150, 20));
     edPassword->setObjectName(QStringLiteral("edPassword"));
     edPassword->setEchoMode(QLineEdit::Password);
-    edPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));  // "#"
+    // No frame, so a tinted field and an underline show where to type; "#" masks.
+    edPassword->setStyleSheet(QStringLiteral(
+        "QLineEdit { lineedit-password-character: 35; background: #eef3fa;"
+        " border: none; border-bottom: 1px solid #7890b0; }"));
     label5->setBuddy(edPassword);
 
     makeLabel(this, QStringLiteral("初次使用无须密码"), QRect(132, 136, 150, 16));

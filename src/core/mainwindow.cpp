@@ -223,7 +223,7 @@ void TfrmMain::buildToolBar() {
         connect(action, &QAction::triggered, this, [this, slot] { guarded(slot); });
         if (QWidget* button = m_tb->widgetForAction(action)) {
             button->setObjectName(QString::fromLatin1(name));
-            button->setFixedWidth(60);
+            button->setMinimumWidth(60);  // wider where the caption needs it
             button->setCursor(Qt::PointingHandCursor);
         }
         m_tb->addSeparator();

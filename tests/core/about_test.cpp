@@ -45,7 +45,8 @@ TEST_F(AboutBoxTest, InfoTextIsBuiltAtEachOpening) {
         about.show();
         EXPECT_TRUE(about.linfo->text().contains(QStringLiteral("使用用户: 管理员\n")));
         EXPECT_EQ(about.windowTitle(), QStringLiteral("关于-Torvik(Cable)管理"));
-        EXPECT_EQ(about.size(), QSize(386, 337));
+        EXPECT_EQ(about.width(), 386);
+        EXPECT_GE(about.height(), 337);
     }
     SysParas.UserName = QStringLiteral("张三");  // as after a change in the settings
     TFRMABOUT about;
