@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -212,6 +214,20 @@ void DocumentEditor::buildFunctionBar(QVBoxLayout* layout) {
             advgrid->selectRows(block->top, block->bottom);
     });
     connect(sbexcel, &QToolButton::clicked, this, [this] { guarded([this] { exportGrid(); }); });
+}
+
+void DocumentEditor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // An editor opened in the main window takes the whole work area at first.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) {
+            sub->move(0, 0);
+            sub->resize(area->viewport()->size().expandedTo(sub->minimumSizeHint()));
+        }
+    }
 }
 
 void DocumentEditor::setTitle(bool stored) {

@@ -109,6 +109,8 @@ protected:
     void openGridSettings();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    QSize sizeHint() const override { return {1000, 620}; }
 
 private:
     void buildTitlePanel();
@@ -123,6 +125,7 @@ private:
     QVBoxLayout* m_headerArea = nullptr;
     QVBoxLayout* m_bottomArea = nullptr;
     QPointer<QWidget> m_picker;
+    bool m_placed = false;
 };
 
 }  // namespace sales

@@ -105,7 +105,6 @@ TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : DocumentEditor(kQuoteKind, paren
         pdaxieparent->setVisible(SysParas.ShowCapitals == QLatin1String("1"));
     });
     ApplyDocumentMode();
-    resize(kMinWidth + 200, 560);
 }
 
 void TfrmSaleQuote::buildHeader() {
