@@ -95,7 +95,7 @@ TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : DocumentEditor(kQuoteKind, paren
         guarded([&] { advgridCellChanging(col, row); });
     });
 
-    // What the show step of the original did, done at creation so that an
+    // Layout, lists and a new document are set up at creation, so that an
     // opener can set FCurrentID and call ApplyDocumentMode before showing.
     guarded([this] {
         layoutGrid();
