@@ -52,6 +52,23 @@ void BM_FillProductGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_FillProductGrid)->Unit(benchmark::kMillisecond);
 
+// A long list: the newest 100,000 bill lines in the bill grid's layout.
+void BM_FillBillGrid100k(benchmark::State& state) {
+    const QString sql = core::GridSelectSql(QStringLiteral("cqsalebill"), QStringLiteral("cqsalebill")) +
+                        QStringLiteral(" order by FInterID desc, FEntryID asc limit 100000");
+    platform::GridModel grid;
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q = db().query(sql);
+        grid.beginUpdate();
+        core::FillGridFromQuery(grid, q, QStringLiteral("cqsalebill"));
+        grid.endUpdate();
+        rows = grid.dataRowCount();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_FillBillGrid100k)->Unit(benchmark::kMillisecond);
+
 // The key with the most bill lines for a balance mode.
 QString busiestKey(const char* column) {
     return db().scalar(QStringLiteral("SELECT %1 FROM cqsalebill WHERE %1 <> '' GROUP BY %1 ORDER BY COUNT(*) DESC "

@@ -22,8 +22,10 @@ QString askFileName(QWidget* owner) {
     if (g_asker)
         return g_asker(owner);
     const QString folder = SysParas.AppPath.isEmpty() ? platform::appPath() : SysParas.AppPath;
+    // The overwrite question is ours (after the suffix is added), not the dialog's.
     return QFileDialog::getSaveFileName(owner, QStringLiteral("保存"), folder,
-                                        QStringLiteral("Excel文件（*.xlsx）(*.xlsx)"));
+                                        QStringLiteral("Excel文件（*.xlsx）(*.xlsx)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 void openWorkbook(const QString& path) {

@@ -46,6 +46,15 @@ void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QStrin
         aligns << alignFromSetting(VariantText(s.value(2)));
     }
 
+    // The old rows go first, so the new ones reuse their memory.
+    struct UpdateScope {
+        platform::GridModel& g;
+        explicit UpdateScope(platform::GridModel& grid) : g(grid) { g.beginUpdate(); }
+        ~UpdateScope() { g.endUpdate(); }
+    } scope(grid);
+    grid.clearCells();
+    grid.setRowCount(1);
+
     const int fieldCount = query.record().count();
     const int colCount = int(captions.size()) + 1;
     QList<QStringList> rows;
@@ -59,8 +68,6 @@ void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QStrin
         rows << std::move(cells);
     }
 
-    grid.beginUpdate();
-    grid.clearCells();
     grid.setColCount(colCount);
     grid.setRowCount(rows.isEmpty() ? 2 : int(rows.size()) + 1);
     grid.setCaptions(captions, 1);
@@ -72,7 +79,6 @@ void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QStrin
     }
     if (!rows.isEmpty())
         grid.setRows(1, rows);
-    grid.endUpdate();
 }
 
 QString SumGridColumn(const platform::GridModel& grid, int column) {

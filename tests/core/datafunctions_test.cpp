@@ -6,11 +6,14 @@
 #include <QSet>
 #include <QTreeWidget>
 
+#include <cmath>
+
 #include "core/classtrees.h"
 #include "core/datafunctions.h"
 #include "core/gridfill.h"
 #include "platform/database.h"
 #include "platform/gridmodel.h"
+#include "platform/numfmt.h"
 #include "support/testdb.h"
 
 namespace {
@@ -88,6 +91,28 @@ TEST_F(DataFunctionsTest, FieldValueOfAMissingRowIsEmptyAndNumbersShowAsStored) 
     EXPECT_EQ(core::GetFieldValue("cqmaterial", "FPrice", "FItemID=?", {900}), "0.3");
     db().execute(QStringLiteral("UPDATE cqmaterial SET FPrice=60 WHERE FItemID=900"));
     EXPECT_EQ(core::GetFieldValue("cqmaterial", "FPrice", "FItemID=?", {900}), "60");
+}
+
+TEST(DataFunctionsText, StoredValuesShowAsTheNumberModuleWritesThem) {
+    EXPECT_EQ(core::VariantText(QVariant()), "");
+    EXPECT_EQ(core::VariantText(QVariant(QMetaType(QMetaType::QString))), "");
+    EXPECT_EQ(core::VariantText(QVariant(qlonglong(42))), "42");
+    EXPECT_EQ(core::VariantText(QVariant(QStringLiteral(" O'Brien "))), " O'Brien ");
+    const double fixed[] = {0.0, -0.0, 0.1 + 0.2, 60.5, 1e15, 1e-5, 1e-4, 0.00012345, 123456789012345.0,
+                            99999999999999.9, 2.675, -1.005, 1e20, -3e-7, 5e-324, 1.7976931348623157e308,
+                            12345.678901234567, 0.30000000000000004, 12345678901234.25, -429027959097178.5,
+                            0.000125, 99999999999999.99};
+    for (double v : fixed)
+        EXPECT_EQ(core::VariantText(v), platform::FloatToText(v)) << v;
+    // Whole columns of prices and amounts take a short way: the same text.
+    QRandomGenerator gen(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, gen.bounded(-8, 17));
+        double v = (gen.generateDouble() - 0.5) * scale;
+        if (i % 3 == 0)
+            v = std::round(v * 100) / 100;
+        ASSERT_EQ(core::VariantText(v), platform::FloatToText(v)) << v;
+    }
 }
 
 TEST_F(DataFunctionsTest, RecordCountCountsTheSelectedRows) {
