@@ -5,14 +5,26 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace core {
 
 namespace {
 
-QTreeWidgetItem* makeNode(const TBases& b) {
+// Classes show a closed folder, and an open one while selected.
+QIcon classIcon(const QTreeWidget* tree, bool subclass) {
+    const QStyle* style = tree->style();
+    QIcon icon = style->standardIcon(subclass ? QStyle::SP_FileIcon : QStyle::SP_DirClosedIcon);
+    if (!subclass)
+        for (const QSize& size : icon.availableSizes())
+            icon.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(size), QIcon::Selected);
+    return icon;
+}
+
+QTreeWidgetItem* makeNode(const TBases& b, const QIcon& icon) {
     auto* item = new QTreeWidgetItem(QStringList{b.NodeName});
+    item->setIcon(0, icon);
     item->setData(0, Qt::UserRole, QVariant::fromValue(b));
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
     return item;
@@ -24,13 +36,14 @@ void loadRoots(QTreeWidget* tree, const QString& sql, const QString& nodeTable, 
     tree->clear();
     QSqlQuery q = platform::Database::instance().query(sql);
     QList<QTreeWidgetItem*> items;
+    const QIcon icon = classIcon(tree, false);
     while (q.next()) {
         TBases b;
         b.NodeId = q.value(0).toInt();
         b.NodeParentId = q.value(1).toInt();
         b.NodeName = VariantText(q.value(2));
         b.NodeTable = tableFromRow ? VariantText(q.value(3)) : nodeTable;
-        items << makeNode(b);
+        items << makeNode(b, icon);
     }
     tree->addTopLevelItems(items);
     tree->setUpdatesEnabled(true);
@@ -88,6 +101,7 @@ void LoadProductSubclasses(QTreeWidget* tree, QTreeWidgetItem* first) {
         byParent[b.NodeParentId] << b;
     }
     tree->setUpdatesEnabled(false);
+    const QIcon icon = classIcon(tree, true);
     QTreeWidgetItem* parent = first->parent();
     const int start = parent ? parent->indexOfChild(first) : tree->indexOfTopLevelItem(first);
     const int count = parent ? parent->childCount() : tree->topLevelItemCount();
@@ -97,7 +111,7 @@ void LoadProductSubclasses(QTreeWidget* tree, QTreeWidgetItem* first) {
         if (b.NodeParentId != 0 || node->childCount() > 0)
             continue;
         for (const TBases& child : byParent.value(b.NodeId))
-            node->addChild(makeNode(child));
+            node->addChild(makeNode(child, icon));
         if (node->childCount() > 0)
             node->setExpanded(true);
     }
