@@ -1,0 +1,340 @@
+#include "report/reportcontrol.h"
+
+#include "report/papersettings.h"
+#include "report/printing.h"
+#include "report/templatefile.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrinter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+int ClampZoom(long long zoom) {
+    return int(std::clamp<long long>(zoom, kMinZoom, kMaxZoom));
+}
+
+QColor ToQColor(TColor color) {
+    const auto c = std::uint32_t(color);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+double IsotropicScale(const QSize& pageSize, const QSizeF& target) {
+    if (pageSize.width() <= 0 || pageSize.height() <= 0 || target.width() <= 0 || target.height() <= 0)
+        return 0.0;
+    return std::min(target.width() / pageSize.width(), target.height() / pageSize.height());
+}
+
+namespace {
+
+// Text is laid out at the page resolution, exactly as the cells were
+// measured, so that screen and paper break lines at the same places.
+QPaintDevice* layoutDevice() {
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dpm = int(kScreenDpi / 0.0254 + 0.5);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return &device;
+}
+
+QRect toQRect(const TRect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+void drawBorder(QPainter& p, bool on, std::int32_t width, bool guide, QPoint from, QPoint to) {
+    if (on) {
+        QPen pen(Qt::black);
+        pen.setWidth(std::clamp(width, 1, 50));
+        p.setPen(pen);
+    } else if (guide) {
+        QPen pen(QColor(192, 192, 192));
+        pen.setWidth(1);
+        p.setPen(pen);
+    } else {
+        return;
+    }
+    p.drawLine(from, to);
+}
+
+void drawCellText(QPainter& p, const TReportCell& cell) {
+    const TRect& tr = cell.TextRect();
+    const int width = std::max(tr.right - tr.left, 1);
+    QString s = cell.CellText();
+    if (s.endsWith(QLatin1String("\r\n")))
+        s.chop(2);
+    else if (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
+        s.chop(1);
+    s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    s.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    s.replace(QLatin1Char('\r'), QChar::LineSeparator);
+
+    QTextLayout layout(s, ToQFont(cell.GetLogFont()), layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const int h = cell.HorzAlign();
+    option.setAlignment(h == 1 ? Qt::AlignHCenter : h == 2 ? Qt::AlignRight : Qt::AlignLeft);
+    layout.setTextOption(option);
+    const qreal lineHeight = QFontMetricsF(layout.font(), layoutDevice()).height();
+    qreal y = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += lineHeight;
+    }
+    layout.endLayout();
+
+    p.save();
+    p.setClipRect(QRect(tr.left, tr.top, width, std::max(tr.bottom - tr.top, 0)), Qt::IntersectClip);
+    p.setPen(ToQColor(cell.TextColor()));
+    layout.draw(&p, QPointF(tr.left, tr.top));
+    p.restore();
+}
+
+}  // namespace
+
+void PaintCell(QPainter& p, const TReportCell& cell, bool noGuides) {
+    if (cell.IsSlave())
+        return;
+    const TRect& r = cell.CellRect();
+    const int L = r.left, T = r.top, R = r.right, B = r.bottom;
+    p.save();
+    p.setBackgroundMode(Qt::TransparentMode);
+    if ((cell.BackColor() & 0xFFFFFF) != kWhite && R > L + 1 && B > T + 1)
+        p.fillRect(QRect(QPoint(L + 1, T + 1), QPoint(R - 1, B - 1)), ToQColor(cell.BackColor()));
+
+    const bool firstInLine = cell.CellIndex() == 0;
+    const bool firstLine = cell.OwnerLine() && cell.OwnerLine()->LineIndex() == 0;
+    drawBorder(p, cell.LeftBorder(), cell.LeftBorderWidth(), !noGuides && firstInLine, {L, T}, {L, B});
+    drawBorder(p, cell.TopBorder(), cell.TopBorderWidth(), !noGuides && firstLine, {L, T}, {R, T});
+    drawBorder(p, cell.RightBorder(), cell.RightBorderWidth(), !noGuides, {R, T}, {R, B});
+    drawBorder(p, cell.BottomBorder(), cell.BottomBorderWidth(), !noGuides, {L, B}, {R, B});
+
+    if (const std::int32_t d = cell.Diagonals()) {
+        p.setPen(QPen(Qt::black, 1));
+        const int my = int(std::trunc((T + B) / 2.0 + 0.5));
+        const int mx = int(std::trunc((L + R) / 2.0 + 0.5));
+        const QPoint tl(L + 1, T + 1), trp(R - 1, T + 1);
+        if (d & kDiagTopLeftToBottomRight) p.drawLine(tl, QPoint(R - 1, B - 1));
+        if (d & kDiagTopLeftToMiddleRight) p.drawLine(tl, QPoint(R - 1, my));
+        if (d & kDiagTopLeftToMiddleBottom) p.drawLine(tl, QPoint(mx, B - 1));
+        if (d & kDiagTopRightToBottomLeft) p.drawLine(trp, QPoint(L + 1, B - 1));
+        if (d & kDiagTopRightToMiddleLeft) p.drawLine(trp, QPoint(L + 1, my));
+        if (d & kDiagTopRightToMiddleBottom) p.drawLine(trp, QPoint(mx, B - 1));
+    }
+    if (!cell.CellText().isEmpty())
+        drawCellText(p, cell);
+    p.restore();
+}
+
+void PaintCellPicture(QPainter& p, const TReportCell& cell) {
+    if (cell.Picture().isNull())
+        return;
+    const QRect target = toQRect(cell.CellRect()).adjusted(3, 3, -3, -3);
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
+    p.drawImage(target, cell.Picture());
+}
+
+void PaintLines(QPainter& p, const QList<TReportLine*>& lines, const QRect& area, bool noGuides) {
+    for (const TReportLine* line : lines) {
+        for (int c = 0; c < line->CellCount(); ++c) {
+            const TReportCell& cell = *line->Cell(c);
+            const TRect& r = cell.CellRect();
+            // Cells of a line run left to right: the first one past the area ends it.
+            if (r.left > area.right() || r.top > area.bottom())
+                break;
+            if (r.right < area.left() || r.bottom < area.top())
+                continue;
+            PaintCellPicture(p, cell);
+            if (!cell.IsSlave())
+                PaintCell(p, cell, noGuides);
+        }
+    }
+}
+
+void PaintSheet(QPainter& p, const TableHeader& h) {
+    p.save();
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRect(0, 0, h.PageWidthPx, h.PageHeightPx));
+    p.setPen(QPen(QColor(128, 128, 128), 1));
+    const int l = h.LeftMarginPx, t = h.TopMarginPx;
+    const int r = h.PageWidthPx - h.RightMarginPx, b = h.PageHeightPx - h.BottomMarginPx;
+    const int m = 25;
+    p.drawLine(l, t, l - m, t);
+    p.drawLine(l, t, l, t - m);
+    p.drawLine(r, t, r + m, t);
+    p.drawLine(r, t, r, t - m);
+    p.drawLine(l, b, l - m, b);
+    p.drawLine(l, b, l, b + m);
+    p.drawLine(r, b, r + m, b);
+    p.drawLine(r, b, r, b + m);
+    p.restore();
+}
+
+// ---------------------------------------------------------------------------
+
+TReportControl::TReportControl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    PageSizeCache().Width = 0;
+    TableHeader& h = m_table.Header;
+    h.Zoom = 100;
+    SetMargin(20, 10, 20, 15);
+    CalcPageSize();
+}
+
+TReportControl::~TReportControl() = default;
+
+void TReportControl::SetPreviewMode(bool on) {
+    m_previewMode = on;
+    update();
+}
+
+void TReportControl::SetScale(long long zoom) {
+    m_table.Header.Zoom = ClampZoom(zoom);
+    CalcPageSize();
+    update();
+}
+
+void TReportControl::CalcPageSize() {
+    TableHeader& h = m_table.Header;
+    PageSize& cache = PageSizeCache();
+    NoPrinter() = !PrinterAvailable();
+    if (cache.Width == 0) {
+        if (NoPrinter()) {
+            h.PageWidthPx = 768;
+            h.PageHeightPx = 1058;
+        } else {
+            const QSize s = PrinterPagePixels();
+            h.PageWidthPx = s.width();
+            h.PageHeightPx = s.height();
+        }
+    } else if (NoPrinter()) {
+        h.PageWidthPx = cache.Width;
+        h.PageHeightPx = cache.Height;
+    }
+    // A damaged file must not leave a page without area behind.
+    h.PageWidthPx = std::clamp(h.PageWidthPx, 10, 20000);
+    h.PageHeightPx = std::clamp(h.PageHeightPx, 10, 20000);
+    cache.Width = h.PageWidthPx;
+    cache.Height = h.PageHeightPx;
+    resizeToZoom();
+}
+
+void TReportControl::resizeToZoom() {
+    const TableHeader& h = m_table.Header;
+    const int zoom = ClampZoom(h.Zoom);
+    resize(int(std::trunc(h.PageWidthPx * double(zoom) / 100 + 0.5)),
+           int(std::trunc(h.PageHeightPx * double(zoom) / 100 + 0.5)));
+}
+
+MarginsMm TReportControl::GetMargin() const {
+    const TableHeader& h = m_table.Header;
+    return {h.LeftMarginMm, h.TopMarginMm, h.RightMarginMm, h.BottomMarginMm};
+}
+
+void TReportControl::SetMargin(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    TableHeader& h = m_table.Header;
+    if (left == h.LeftMarginMm && top == h.TopMarginMm && right == h.RightMarginMm && bottom == h.BottomMarginMm &&
+        h.LeftMarginPx == MmToPagePixels(left) && h.TopMarginPx == MmToPagePixels(top))
+        return;
+    h.LeftMarginMm = left;
+    h.TopMarginMm = top;
+    h.RightMarginMm = right;
+    h.BottomMarginMm = bottom;
+    h.LeftMarginPx = MmToPagePixels(left);
+    h.TopMarginPx = MmToPagePixels(top);
+    h.RightMarginPx = MmToPagePixels(right);
+    h.BottomMarginPx = MmToPagePixels(bottom);
+    UpdateLines();
+}
+
+void TReportControl::adoptLines() {
+    for (TReportLine* line : m_table.Lines())
+        line->SetOwnerControl(this);
+}
+
+void TReportControl::UpdateLines() {
+    adoptLines();
+    m_table.Layout();
+    update();
+}
+
+void TReportControl::ClearTable() {
+    m_table.Clear();
+    update();
+}
+
+bool TReportControl::LoadFromFile(const QString& fileName, QString* error) {
+    TReportTable table;
+    QString message;
+    // Templates and page files share one layout (and both set the paper).
+    if (!LoadTemplateFile(fileName, table, &message)) {
+        if (error)
+            *error = message.isEmpty() ? kOpenFileError : message;
+        return false;
+    }
+    const int zoom = m_table.Header.Zoom;
+    m_table.Swap(table);
+    m_table.Header.Zoom = zoom;
+    PageSizeCache().Width = m_table.Header.PageWidthPx;
+    PageSizeCache().Height = m_table.Header.PageHeightPx;
+    adoptLines();
+    m_table.Layout();
+    resizeToZoom();
+    update();
+    return true;
+}
+
+bool TReportControl::SaveToFile(const QString& fileName, QString* error) const {
+    return SaveTemplateFile(fileName, m_table, error);
+}
+
+bool TReportControl::PrintDirect(QPrinter& printer) {
+    printer.setDocName(QStringLiteral("Torvik打印"));
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    const QRectF area = printer.pageRect(QPrinter::DevicePixel);
+    const double s = IsotropicScale(QSize(PageWidthPx(), PageHeightPx()), area.size());
+    if (s > 0) {
+        p.scale(s, s);
+        PaintLines(p, m_table.Lines(), QRect(0, 0, PageWidthPx(), PageHeightPx()), true);
+    }
+    p.end();
+    return true;
+}
+
+void TReportControl::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const double s = IsotropicScale(QSize(PageWidthPx(), PageHeightPx()), QSizeF(size()));
+    if (s <= 0)
+        return;
+    p.fillRect(event->rect(), palette().color(QPalette::Window));
+    p.scale(s, s);
+    const QRectF r = event->rect();
+    const QRect area = QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect().adjusted(-1, -1, 1, 1);
+    PaintSheet(p, m_table.Header);
+    PaintLines(p, m_table.Lines(), area, m_previewMode);
+}
+
+void TReportControl::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    emit mouseReleased();
+}
+
+}  // namespace report

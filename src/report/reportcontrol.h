@@ -1,0 +1,104 @@
+#pragma once
+// The control that shows one table page (a template or a built page) on a
+// white sheet with its margins, and the one painting routine that screen,
+// preview and paper share: cells are drawn in page pixels on any QPainter
+// whose transform maps page pixels to the device.
+#include "report/reporttable.h"
+
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+class QPainter;
+class QPrinter;
+
+namespace report {
+
+// Zoom limits in percent: below the floor a page is an unreadable speck,
+// above the ceiling the control would need a huge backing surface.
+inline constexpr int kMinZoom = 10;
+inline constexpr int kMaxZoom = 400;
+int ClampZoom(long long zoom);
+
+// --- painting (page pixels; the painter's transform does the scaling) ---
+
+// TColor 0x00BBGGRR as a Qt colour.
+QColor ToQColor(TColor color);
+// One cell: fill, borders (grey guides for absent borders unless noGuides),
+// diagonals and word-wrapped text in its text rectangle. Slaves draw nothing.
+void PaintCell(QPainter& painter, const TReportCell& cell, bool noGuides);
+// The cell's picture stretched into its rectangle less 3 pixels a side.
+void PaintCellPicture(QPainter& painter, const TReportCell& cell);
+// Pictures and cells of the lines that meet `area` (page pixels).
+void PaintLines(QPainter& painter, const QList<TReportLine*>& lines, const QRect& area, bool noGuides);
+// The white sheet with the grey corner marks of the margins.
+void PaintSheet(QPainter& painter, const TableHeader& page);
+// Scale that maps a page of pageSize onto `target` with one ratio for both
+// axes (the smaller one); 0 when either size is empty.
+double IsotropicScale(const QSize& pageSize, const QSizeF& target);
+
+// Millimetre margins as the user gives them.
+struct MarginsMm {
+    std::int32_t left = 20, top = 10, right = 20, bottom = 15;
+};
+
+class TReportControl : public QWidget, public ReportLineOwner {
+    Q_OBJECT
+public:
+    explicit TReportControl(QWidget* parent = nullptr);
+    ~TReportControl() override;
+
+    bool CreportEdit() const { return m_edit; }
+    void SetCreportEdit(bool edit) { m_edit = edit; }
+    bool PreviewMode() const { return m_previewMode; }
+    void SetPreviewMode(bool on);
+
+    // The shown table; its header carries page size, margins and zoom.
+    TReportTable& Table() { return m_table; }
+    const TReportTable& Table() const { return m_table; }
+
+    int Zoom() const { return m_table.Header.Zoom; }
+    // Clamped to kMinZoom..kMaxZoom; resizes the control and repaints.
+    void SetScale(long long zoom);
+    std::int32_t PageWidthPx() const { return m_table.Header.PageWidthPx; }
+    std::int32_t PageHeightPx() const { return m_table.Header.PageHeightPx; }
+    std::int32_t LeftMarginPx() const override { return m_table.Header.LeftMarginPx; }
+
+    // Page size from the cache, the printer's printable area, or 768 x 1058
+    // without a printer; then the control's size from the zoom.
+    void CalcPageSize();
+    MarginsMm GetMargin() const;
+    void SetMargin(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    std::int32_t RowsPerPage() const { return m_table.Header.RowsPerPage; }
+    void SetRowsPerPage(std::int32_t rows) { m_table.Header.RowsPerPage = rows; }
+
+    void UpdateLines();
+    void ClearTable();
+
+    // Reads a template or page file; the table is kept as it was when the
+    // file cannot be read (false, `error` set). The page size and its cache
+    // follow the file.
+    bool LoadFromFile(const QString& fileName, QString* error = nullptr);
+    bool SaveToFile(const QString& fileName, QString* error = nullptr) const;
+
+    // The shown table on one printer page, scaled to the printable area,
+    // without dialog; false when the job cannot start.
+    bool PrintDirect(QPrinter& printer);
+
+signals:
+    void mouseReleased();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void adoptLines();
+    void resizeToZoom();
+
+    TReportTable m_table;
+    bool m_edit = false;
+    bool m_previewMode = false;
+};
+
+}  // namespace report
