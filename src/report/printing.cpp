@@ -54,8 +54,9 @@ void ConfigurePrinter(QPrinter& printer) {
 QSize PrinterPagePixels() {
     QPrinter printer(QPrinter::HighResolution);
     ConfigurePrinter(printer);
-    const QRectF inches = printer.pageLayout().paintRect(QPageLayout::Inch);
-    return QSize(int(std::trunc(inches.width() * kScreenDpi + 0.5)), int(std::trunc(inches.height() * kScreenDpi + 0.5)));
+    const QRectF mm = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    const double perMm = kScreenDpi / 25.4;
+    return QSize(int(std::trunc(mm.width() * perMm + 0.5)), int(std::trunc(mm.height() * perMm + 0.5)));
 }
 
 bool CheckPrinter() {

@@ -1,0 +1,222 @@
+// The preview window over built pages: paging, page text, zoom limits and
+// the fit rule, and the report control's sizes and painting.
+#include "report/preview.h"
+#include "report/printing.h"
+#include "report/reportcontrol.h"
+#include "report/reportruntime.h"
+#include "report/templatefile.h"
+#include "runtime_testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace report;
+
+namespace {
+
+QString writeTemplate(const QString& folder, int detailHeight) {
+    TReportTable table;
+    runtimetest::addTemplateLine(table, {QStringLiteral("HEAD")});
+    runtimetest::addTemplateLine(table, {QStringLiteral("#qx.name")}, detailHeight);
+    runtimetest::addTemplateLine(table, {QStringLiteral("`PAGENUM/")});
+    table.Layout();
+    const QString file = QDir(folder).filePath(QStringLiteral("t.vlt"));
+    EXPECT_TRUE(SaveTemplateFile(file, table));
+    return file;
+}
+
+struct Seen {
+    int pageCount = 0;
+    QStringList texts;
+    QList<bool> prev, next, first, last;
+    QString pageFile;
+    int zoom = 0;
+    int controlWidth = 0;
+};
+
+void note(Seen& s, TPreviewForm& f) {
+    s.texts << f.PageText();
+    s.prev << f.PrevPageBtn->isEnabled();
+    s.first << f.But1->isEnabled();
+    s.next << f.NextPageBtn->isEnabled();
+    s.last << f.But2->isEnabled();
+}
+
+class ReportPreview : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    RuntimeHooks saved = ReportRuntimeHooks();
+    runtimetest::MessageRecorder messages;
+    MemoryDataset rows{{QStringLiteral("name")}};
+    TReportRunTime rt;
+
+    void SetUp() override { InstallReportWindows(); }
+    void TearDown() override {
+        SetPreviewTestHook({});
+        ReportRuntimeHooks() = saved;
+    }
+    void load(int records, int detailHeight) {
+        for (int i = 1; i <= records; ++i)
+            rows.appendRow({QStringLiteral("record%1").arg(i)});
+        rt.SetReportFile(writeTemplate(dir.path(), detailHeight));
+        rt.SetDataset(QStringLiteral("qx"), &rows);
+    }
+};
+
+TEST_F(ReportPreview, PagesThroughTheBuiltPagesAndDropsThemOnClose) {
+    load(3, 700);
+    Seen seen;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        seen.pageCount = f.PageCount();
+        seen.pageFile = rt.PageFileName(2);
+        note(seen, f);
+        f.NextPageBtnClick();
+        note(seen, f);
+        EXPECT_EQ(f.ReportControl()->Table().CellAt(1, 0)->CellText(), QStringLiteral("record2"));
+        f.But2Click();
+        note(seen, f);
+        f.NextPageBtnClick();  // nothing past the last page
+        note(seen, f);
+        f.But1Click();
+        note(seen, f);
+        EXPECT_EQ(f.ReportControl()->Table().CellAt(1, 0)->CellText(), QStringLiteral("record1"));
+        EXPECT_EQ(f.ReportControl()->Table().CellAt(2, 0)->CellText(), QStringLiteral("第 1/3 页"));
+    });
+    rt.PreviewReport(true);
+    EXPECT_TRUE(runtimetest::MessageRecorder::texts().isEmpty());
+    EXPECT_EQ(seen.pageCount, 3);
+    EXPECT_EQ(seen.texts, (QStringList{"第1／3页", "第2／3页", "第3／3页", "第3／3页", "第1／3页"}));
+    EXPECT_EQ(seen.prev, (QList<bool>{false, true, true, true, false}));
+    EXPECT_EQ(seen.first, (QList<bool>{false, true, true, true, false}));
+    EXPECT_EQ(seen.next, (QList<bool>{true, true, false, false, true}));
+    EXPECT_EQ(seen.last, (QList<bool>{true, true, false, false, true}));
+    EXPECT_FALSE(seen.pageFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(seen.pageFile));
+    EXPECT_FALSE(rt.HasDatasets());
+}
+
+TEST_F(ReportPreview, OnePageReportKeepsNextAndLastEnabledButStays) {
+    load(1, 30);
+    Seen seen;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        note(seen, f);
+        f.NextPageBtnClick();
+        f.But2Click();
+        note(seen, f);
+    });
+    rt.PreviewReport(true);
+    EXPECT_EQ(seen.texts, (QStringList{"第1／1页", "第1／1页"}));
+    EXPECT_EQ(seen.next, (QList<bool>{true, true}));
+    EXPECT_EQ(seen.last, (QList<bool>{true, true}));
+    EXPECT_EQ(seen.prev, (QList<bool>{false, false}));
+}
+
+TEST_F(ReportPreview, ZoomStaysWithinItsLimitsWhateverIsPressed) {
+    load(2, 30);
+    QList<int> zooms;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        for (int i = 0; i < 30; ++i)
+            f.ZoomOut();
+        zooms << f.WindowZoom() << f.ReportControl()->width();
+        for (int i = 0; i < 60; ++i)
+            f.ZoomIn();
+        zooms << f.WindowZoom();
+        f.Zoom100();
+        zooms << f.WindowZoom() << f.ReportControl()->width();
+        f.resize(20, 20);  // a window smaller than its own bars
+        f.ZoomToFit();
+        zooms << f.WindowZoom();
+    });
+    rt.PreviewReport(true);
+    ASSERT_EQ(zooms.size(), 6);
+    EXPECT_EQ(zooms[0], kMinZoom);
+    EXPECT_GT(zooms[1], 0);
+    EXPECT_EQ(zooms[2], kMaxZoom);
+    EXPECT_EQ(zooms[3], 100);
+    EXPECT_EQ(zooms[4], 768);
+    EXPECT_EQ(zooms[5], kMinZoom);
+}
+
+TEST(ReportPreviewFit, FitZoomFollowsTheWindowAndNeverDividesByZero) {
+    struct Case {
+        QSize window, page;
+        int zoom;
+    };
+    const Case cases[] = {
+        {{2000, 2000}, {794, 1123}, 100},         // room to spare: 100 %, never more
+        {{964, 1233}, {794, 1123}, 100},          // exactly 110 and 170 larger
+        {{715, 550}, {794, 1123}, 39},            // height decides: (550-110)/1123
+        {{500, 2000}, {794, 1123}, 41},           // width decides: (500-170)/794
+        {{100, 100}, {794, 1123}, kMinZoom},      // no room at all: the floor
+        {{0, 0}, {794, 1123}, kMinZoom},
+        {{715, 550}, {0, 0}, 100},                // no page size: nothing to divide by
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TPreviewForm::FitZoom(c.window, c.page), c.zoom) << c.window.width() << "x" << c.window.height();
+}
+
+TEST(ReportControlSize, ZoomSizesTheControlWithRoundedHalves) {
+    TReportControl control;
+    control.Table().Header.PageWidthPx = 794;
+    control.Table().Header.PageHeightPx = 1123;
+    PageSizeCache() = {794, 1123};
+    control.SetScale(50);
+    EXPECT_EQ(control.size(), QSize(397, 562));
+    control.SetScale(0);
+    EXPECT_EQ(control.Zoom(), kMinZoom);
+    control.SetScale(100000);
+    EXPECT_EQ(control.Zoom(), kMaxZoom);
+    EXPECT_EQ(MmToPagePixels(20), 77);
+    PageSizeCache() = {};
+}
+
+// Guides: grey edges only where a line or table edge is open in edit mode,
+// none in preview mode; a background fill keeps the black left and top edge.
+TEST(ReportControlPaint, GuidesBordersAndFillsFollowTheMode) {
+    TReportTable table;
+    TReportLine* line0 = runtimetest::addTemplateLine(table, {"a", "b"}, 40);
+    TReportLine* line1 = runtimetest::addTemplateLine(table, {"", ""}, 40);
+    for (TReportLine* l : {line0, line1})
+        for (int c = 0; c < 2; ++c) {
+            TReportCell* cell = l->Cell(c);
+            cell->SetLeftBorder(false);
+            cell->SetTopBorder(false);
+            cell->SetRightBorder(false);
+            cell->SetBottomBorder(false);
+        }
+    TReportCell* filled = line1->Cell(0);
+    filled->SetLeftBorder(true);
+    filled->SetTopBorder(true);
+    filled->SetBackColor(0xD3DADC);  // RGB(220,218,211)
+    table.Layout();
+
+    auto render = [&](bool noGuides) {
+        QImage img(800, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        PaintLines(p, table.Lines(), QRect(0, 0, 800, 200), noGuides);
+        return img;
+    };
+    const QImage edit = render(false);
+    const QImage preview = render(true);
+    const TRect mid = line1->Cell(1)->CellRect();  // second cell of the second line
+    const int midY = (mid.top + mid.bottom) / 2;
+    const QColor grey(192, 192, 192);
+    EXPECT_EQ(edit.pixelColor(mid.right, midY), grey);    // its right edge
+    EXPECT_EQ(edit.pixelColor(mid.left + 10, mid.bottom), grey);
+    EXPECT_EQ(preview.pixelColor(mid.right, midY), QColor(Qt::white));
+    const TRect first = line0->Cell(0)->CellRect();
+    EXPECT_EQ(edit.pixelColor(first.left, (first.top + first.bottom) / 2), grey);  // table's left edge
+    const TRect f = filled->CellRect();
+    EXPECT_EQ(preview.pixelColor(f.left, f.top + 10), QColor(Qt::black));
+    EXPECT_EQ(preview.pixelColor(f.left + 10, f.top), QColor(Qt::black));
+    EXPECT_EQ(preview.pixelColor(f.left + 10, f.top + 10), QColor(220, 218, 211));
+}
+
+}  // namespace
