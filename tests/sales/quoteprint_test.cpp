@@ -6,7 +6,9 @@
 #include "core/runreport.h"
 #include "platform/database.h"
 #include "platform/messages.h"
+#include "report/preview.h"
 #include "report/printing.h"
+#include "report/reportcontrol.h"
 #include "report/reportruntime.h"
 #include "report/workingtemplates.h"
 #include "support/testdb.h"
@@ -38,7 +40,9 @@ QString pdfText(const QString& file) {
         return {};
     // The CJK font maps some characters to their radical forms; fold them back.
     QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    return text.replace(QChar(0x2EDA), QChar(0x9875)).replace(QChar(0x2EA0), QChar(0x6C11));  // 页, 民
+    return text.replace(QChar(0x2EDA), QChar(0x9875))   // 页
+        .replace(QChar(0x2EA0), QChar(0x6C11))          // 民
+        .replace(QChar(0x2EC4), QChar(0x897F));         // 西
 }
 
 int pdfPageCount(const QString& file) {
@@ -84,6 +88,7 @@ protected:
             {QStringLiteral("Torvik电缆有限公司"), QStringLiteral("公司名称")});
     }
     void TearDown() override {
+        report::SetPreviewTestHook({});
         platform::setMessageHook(nullptr);
         report::PrintOutput() = {};
         report::SetShippedTemplateFolder({});
@@ -156,6 +161,38 @@ TEST_F(QuotePrint, LongQuoteRunsOverPagesWithSubtotalsAndOneGrandTotal) {
     EXPECT_TRUE(text.contains(core::AmountToChineseCapitals(235560)));
 }
 
+// The preview pages through the saved quote; while it is open a second
+// report request does nothing.
+TEST_F(QuotePrint, PreviewShowsTheQuotePageByPageAndRefusesASecondReport) {
+    const QString id = saveQuote(70);
+    const QuotePrintData data = BuildQuotePrint(id, header);
+    int previews = 0;
+    QStringList pageTexts;
+    QList<int> lineCounts;
+    report::SetPreviewTestHook([&](report::TPreviewForm& form) {
+        ++previews;
+        EXPECT_TRUE(core::ReportRunning());
+        core::RunReport(data.names, data.values, data.query, kQuoteTemplate, false, true);
+        for (int page = 1; page <= form.PageCount(); ++page) {
+            pageTexts << form.PageText();
+            lineCounts << form.ReportControl()->Table().LineCount();
+            form.NextPageBtnClick();
+        }
+        EXPECT_TRUE(form.ReportControl()->PreviewMode());
+    });
+    core::RunReport(data.names, data.values, data.query, kQuoteTemplate, false, true);
+    report::SetPreviewTestHook({});
+    EXPECT_EQ(previews, 1);
+    EXPECT_FALSE(core::ReportRunning());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    ASSERT_GE(pageTexts.size(), 2);
+    EXPECT_EQ(pageTexts.first(), QStringLiteral("第1／%1页").arg(pageTexts.size()));
+    EXPECT_EQ(pageTexts.last(), QStringLiteral("第%1／%1页").arg(pageTexts.size()));
+    for (int n : lineCounts)
+        EXPECT_GT(n, 10);
+    EXPECT_FALSE(QFile::exists(pdf));  // a preview prints nothing by itself
+}
+
 TEST_F(QuotePrint, MissingTemplateShowsOneMessageAndPrintsNothing) {
     const QString id = saveQuote(2);
     const QuotePrintData data = BuildQuotePrint(id, header);
@@ -175,6 +212,52 @@ TEST_F(QuotePrint, DamagedWorkingTemplateShowsOneMessageAndPrintsNothing) {
     core::RunReport(data.names, data.values, data.query, kQuoteTemplate, true, true);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("打开文件错误")});
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The bill and receipt templates read what their windows hand over.
+TEST_F(QuotePrint, BillAndReceiptTemplatesPrintTheirDocuments) {
+    platform::Database& db = platform::Database::instance();
+    db.execute(QStringLiteral("INSERT INTO cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,Fname,fxinghao,fguige,"
+                              "fqty,funit,fprice,famount) VALUES(7,1,'XS0007','2026-12-02',?,?,?,?,500,?,12.5,6250)"),
+               {QStringLiteral("西南矿业"), QStringLiteral("矿用电缆"), QStringLiteral("MYJV"),
+                QStringLiteral("3*35"), QStringLiteral("米")});
+    db.execute(QStringLiteral("INSERT INTO cqsaleshoukuan(finterid,fdate,fbillno,foutstockno,fcs,fcontractno,fmemo,"
+                              "famount) VALUES(3,'2026-12-03','SK0003','XS0007',?,'HT-9',?,6250)"),
+               {QStringLiteral("西南矿业"), QStringLiteral("货款")});
+    const QString lines = QStringLiteral(
+        "SELECT FInterID AS \"内码\", FEntryID AS \"行号\", FBianma AS \"编码\", FName AS \"产品名称\", "
+        "FXinghao AS \"型号\", FGuige AS \"规格\", FQty AS \"数量\", FPrice AS \"价格\", FUnit AS \"单位\", "
+        "FAmount AS \"金额\", FColor AS \"颜色\", FPack AS \"包装\", FDescription AS \"行备注\" "
+        "FROM cqsalebill WHERE FInterID=? ORDER BY FEntryID ASC");
+    const QString capitals = core::AmountToChineseCapitals(6250);
+    struct Case {
+        QString templateName;
+        QStringList names, values;
+        core::PrintQuery query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("销售单.vlt"),
+         {"客户", "单号", "日期", "车牌", "大写"},
+         {"西南矿业", "XS0007", "2026-12-02", "FP-553", capitals},
+         {lines, {7}},
+         {"西南矿业", "XS0007", "FP-553", "矿用电缆", "3*35", "6250.00", capitals}},
+        {QStringLiteral("收款单.vlt"),
+         {"客户名称", "收款单号", "收款日期", "大写"},
+         {"西南矿业", "SK0003", "2026-12-03", capitals},
+         {QStringLiteral("SELECT * FROM cqsaleshoukuan WHERE FInterID=?"), {3}},
+         {"西南矿业", "SK0003", "2026-12-03", "HT-9", "XS0007", "货款", "6250.00", capitals}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateName.toStdString());
+        QFile::remove(pdf);
+        core::RunReport(c.names, c.values, c.query, c.templateName, true, true);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+        const QString text = pdfText(pdf);
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(pdfPageCount(pdf), 1);
+    }
 }
 
 }  // namespace
