@@ -37,6 +37,6 @@ if [[ "${1:-}" == "run" ]]; then
   seconds="${2:-60}"
   cp -n "$here"/corpus/* "$out/work/" 2>/dev/null || true
   cd "$out"
-  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
+  LSAN_OPTIONS="suppressions=$here/lsan.supp" QT_QPA_PLATFORM=offscreen \
     ./fuzz_reportfile -max_total_time="$seconds" -max_len=16384 -timeout=10 work
 fi
