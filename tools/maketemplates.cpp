@@ -37,6 +37,11 @@ Cell value(const QString& text, int width) { return {text, width, 0, false, fals
 Cell grid(const QString& text, int width, int align = 1, const QString& format = {}) {
     return {text, width, align, true, false, 13, format};
 }
+// A sum cell: its line is measured with the expression text, so the font is
+// kept small enough for "`SUMPAGE(n)" to stay on one line.
+Cell sum(const QString& text, int width, const QString& format = QStringLiteral("0.00")) {
+    return {text, width, 2, true, false, 11, format};
+}
 
 LogFont fontOf(const Cell& c) {
     LogFont f = DefaultCellFont();
@@ -94,8 +99,8 @@ void companyHead(TReportTable& t, const QString& documentTitle) {
 // Column captions, the line of each "qx" row and the page subtotal.
 void lineTable(TReportTable& t) {
     Cell head[] = {grid(QStringLiteral("序号"), 40),   grid(QStringLiteral("产品名称"), 116),
-                   grid(QStringLiteral("型号"), 84),   grid(QStringLiteral("规格"), 90),
-                   grid(QStringLiteral("单位"), 40),   grid(QStringLiteral("数量"), 80),
+                   grid(QStringLiteral("型号"), 84),   grid(QStringLiteral("规格"), 82),
+                   grid(QStringLiteral("单位"), 40),   grid(QStringLiteral("数量"), 88),
                    grid(QStringLiteral("单价(元)"), 72), grid(QStringLiteral("金额(元)"), 92),
                    grid(QStringLiteral("备注"), 64)};
     QList<Cell> caption;
@@ -106,24 +111,24 @@ void lineTable(TReportTable& t) {
     }
     addLine(t, caption, 26);
     addLine(t, {grid(QStringLiteral("#qx.行号"), 40), grid(QStringLiteral("#qx.产品名称"), 116, 0),
-                grid(QStringLiteral("#qx.型号"), 84, 0), grid(QStringLiteral("#qx.规格"), 90, 0),
-                grid(QStringLiteral("#qx.单位"), 40), grid(QStringLiteral("#qx.数量"), 80, 2),
+                grid(QStringLiteral("#qx.型号"), 84, 0), grid(QStringLiteral("#qx.规格"), 82, 0),
+                grid(QStringLiteral("#qx.单位"), 40), grid(QStringLiteral("#qx.数量"), 88, 2),
                 grid(QStringLiteral("#qx.价格"), 72, 2, QStringLiteral("0.00")),
                 grid(QStringLiteral("#qx.金额"), 92, 2, QStringLiteral("0.00")),
                 grid(QStringLiteral("#qx.行备注"), 64, 0)},
             24);
     // Cells 6 and 8 of the row line are quantity and amount.
-    addLine(t, {grid(QStringLiteral("本页小计"), 370), grid(QStringLiteral("`SUMPAGE(6)"), 80, 2),
-                grid(QString(), 72), grid(QStringLiteral("`SUMPAGE(8)"), 92, 2, QStringLiteral("0.00")),
+    addLine(t, {grid(QStringLiteral("本页小计"), 362), sum(QStringLiteral("`SUMPAGE(6)"), 88, {}),
+                grid(QString(), 72), sum(QStringLiteral("`SUMPAGE(8)"), 92),
                 grid(QString(), 64)},
             24);
-    Cell total = grid(QStringLiteral("合    计"), 370);
+    Cell total = grid(QStringLiteral("合    计"), 362);
     total.bold = true;
-    addLine(t, {total, grid(QStringLiteral("`SUMALL(6)"), 80, 2), grid(QString(), 72),
-                grid(QStringLiteral("`SUMALL(8)"), 92, 2, QStringLiteral("0.00")), grid(QString(), 64)},
+    addLine(t, {total, sum(QStringLiteral("`SUMALL(6)"), 88, {}), grid(QString(), 72),
+                sum(QStringLiteral("`SUMALL(8)"), 92), grid(QString(), 64)},
             24);
     addLine(t, {grid(QStringLiteral("人民币(大写):"), 110), grid(QStringLiteral("`大写"), 408, 0),
-                grid(QStringLiteral("小写:￥"), 60), grid(QStringLiteral("`SUMALL(8)"), 100, 2, QStringLiteral("0.00"))},
+                grid(QStringLiteral("小写:￥"), 60), sum(QStringLiteral("`SUMALL(8)"), 100)},
             26);
 }
 
@@ -196,7 +201,7 @@ void receiptTemplate(TReportTable& t) {
                 grid(QStringLiteral("#qx.famount"), 140, 2, QStringLiteral("0.00"))},
             26);
     addLine(t, {grid(QStringLiteral("人民币(大写):"), 110), grid(QStringLiteral("`大写"), 368, 0),
-                grid(QStringLiteral("小写:￥"), 60), grid(QStringLiteral("`SUMALL(4)"), 140, 2, QStringLiteral("0.00"))},
+                grid(QStringLiteral("小写:￥"), 60), sum(QStringLiteral("`SUMALL(4)"), 140)},
             28);
     addLine(t, {label(QStringLiteral("开户银行:"), 70), value(QStringLiteral("`开户银行"), 270),
                 label(QStringLiteral("银行账号:"), 70), value(QStringLiteral("`银行账号"), 268)});

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -117,6 +118,9 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     ReportControl1->SetCreportEdit(false);
     ReportControl1->setEnabled(m_rt.EnableEdit);
     m_scroll->setWidget(m_canvas);
+    // The page is centred whenever the scroll box changes size, which happens
+    // after the window's own resize has been handled.
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(true);
@@ -267,6 +271,12 @@ void TPreviewForm::placeControl() {
     m_canvas->resize(std::max(cw, left + w + 23), std::max(m_scroll->viewport()->height(), top + ch + 10));
 }
 
+bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        placeControl();
+    return QDialog::eventFilter(watched, event);
+}
+
 void TPreviewForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     ZoomToFit();
@@ -326,6 +336,10 @@ void InstallReportWindows() {
         TPreviewForm form(rt, QApplication::activeWindow());
         form.SetPreviewMode(mode);
         form.SetPageCount(rt.PageCount());
+        // Maximised; the size is set as well for desktops without a window
+        // manager to honour the state.
+        if (const QScreen* screen = form.screen())
+            form.setGeometry(screen->availableGeometry());
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
         if (const auto& hook = previewTestHook()) {
             QTimer::singleShot(0, &form, [&form, hook] {

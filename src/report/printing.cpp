@@ -102,8 +102,9 @@ struct JobScope {
 }  // namespace
 
 QString DefaultPdfFileName(const QString& reportFile) {
+    // The print dialog refuses a file in a folder that does not exist.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString base = QFileInfo(reportFile).completeBaseName();
     return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("report") : base) + QStringLiteral(".pdf"));
