@@ -98,8 +98,8 @@ void companyHead(TReportTable& t, const QString& documentTitle) {
 
 // Column captions, the line of each "qx" row and the page subtotal.
 void lineTable(TReportTable& t) {
-    Cell head[] = {grid(QStringLiteral("序号"), 40),   grid(QStringLiteral("产品名称"), 116),
-                   grid(QStringLiteral("型号"), 84),   grid(QStringLiteral("规格"), 82),
+    Cell head[] = {grid(QStringLiteral("序号"), 40),   grid(QStringLiteral("产品名称"), 108),
+                   grid(QStringLiteral("型号"), 84),   grid(QStringLiteral("规格"), 90),
                    grid(QStringLiteral("单位"), 40),   grid(QStringLiteral("数量"), 88),
                    grid(QStringLiteral("单价(元)"), 72), grid(QStringLiteral("金额(元)"), 92),
                    grid(QStringLiteral("备注"), 64)};
@@ -110,8 +110,8 @@ void lineTable(TReportTable& t) {
         caption << c;
     }
     addLine(t, caption, 26);
-    addLine(t, {grid(QStringLiteral("#qx.行号"), 40), grid(QStringLiteral("#qx.产品名称"), 116, 0),
-                grid(QStringLiteral("#qx.型号"), 84, 0), grid(QStringLiteral("#qx.规格"), 82, 0),
+    addLine(t, {grid(QStringLiteral("#qx.行号"), 40), grid(QStringLiteral("#qx.产品名称"), 108, 0),
+                grid(QStringLiteral("#qx.型号"), 84, 0), grid(QStringLiteral("#qx.规格"), 90, 0),
                 grid(QStringLiteral("#qx.单位"), 40), grid(QStringLiteral("#qx.数量"), 88, 2),
                 grid(QStringLiteral("#qx.价格"), 72, 2, QStringLiteral("0.00")),
                 grid(QStringLiteral("#qx.金额"), 92, 2, QStringLiteral("0.00")),
