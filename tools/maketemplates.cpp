@@ -152,6 +152,7 @@ void quoteTemplate(TReportTable& t) {
                 label(QStringLiteral("有效日期:"), 70), value(QStringLiteral("`有效日期"), 268)});
     addLine(t, {label(QStringLiteral("客户地址:"), 70), value(QStringLiteral("`客户地址"), 270),
                 label(QStringLiteral("合同号:"), 70), value(QStringLiteral("`合同号"), 268)});
+    addLine(t, {label(QStringLiteral("送货地址:"), 70), value(QStringLiteral("`送货地址"), 608)});
     lineTable(t);
     addLine(t, {label(QStringLiteral("备注:"), 70), value(QStringLiteral("`备注"), 270),
                 label(QStringLiteral("材料价格:"), 70), value(QStringLiteral("`材料价格"), 268)});

@@ -169,7 +169,8 @@ void PaintSheet(QPainter& p, const TableHeader& h) {
     p.save();
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    p.drawRect(QRect(0, 0, h.PageWidthPx, h.PageHeightPx));
+    // The outline's right and bottom pixels must fall inside the control.
+    p.drawRect(QRect(0, 0, h.PageWidthPx - 1, h.PageHeightPx - 1));
     p.setPen(QPen(QColor(128, 128, 128), 1));
     const int l = h.LeftMarginPx, t = h.TopMarginPx;
     const int r = h.PageWidthPx - h.RightMarginPx, b = h.PageHeightPx - h.BottomMarginPx;
