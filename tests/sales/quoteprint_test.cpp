@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,6 +32,15 @@ QStringList& messages() {
 bool recordMessage(const QString&, const QString& text) {
     messages() << text;
     return true;
+}
+
+// The committed templates: from the source tree when the test runner names
+// it, else the copies the build puts beside the program.
+QString shippedTemplates() {
+    const QString source = qEnvironmentVariable("VELTRANO_SOURCE_DIR");
+    if (!source.isEmpty())
+        return source + QStringLiteral("/resources/templates/");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/templates/");
 }
 
 QString pdfText(const QString& file) {
@@ -77,8 +87,7 @@ protected:
 
     void SetUp() override {
         qputenv("VELTRANO_DATA_DIR", dataDir.path().toUtf8());
-        report::SetShippedTemplateFolder(qEnvironmentVariable("VELTRANO_SOURCE_DIR") +
-                                         QStringLiteral("/resources/templates/"));
+        report::SetShippedTemplateFolder(shippedTemplates());
         pdf = dataDir.filePath(QStringLiteral("quote.pdf"));
         report::PrintOutput() = {pdf, 0, 0};
         messages().clear();
