@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -118,6 +119,46 @@ TEST_F(ReportPrinting, UnreadablePageFileAbortsTheJobWithItsMessage) {
         EXPECT_EQ(runtimetest::MessageRecorder::texts().size(), 1);
         EXPECT_FALSE(QFile::exists(pdf));
     }
+}
+
+TEST_F(ReportPrinting, FailedBuildShowsOneMessageAndLeavesNothingBehind) {
+    TReportTable table;
+    runtimetest::addTemplateLine(table, {QStringLiteral("#qx.nosuchfield")});
+    table.Layout();
+    const QString file = dir.filePath(QStringLiteral("bad.vlt"));
+    ASSERT_TRUE(SaveTemplateFile(file, table));
+    rt.SetReportFile(file);
+    PrintOutput() = {pdf, 0, 0};
+    rt.PrintReport(true);
+    EXPECT_EQ(runtimetest::MessageRecorder::texts(), QStringList{kBuildReportError});
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(rt.PageFileName(1).isEmpty());
+    EXPECT_FALSE(rt.HasDatasets());
+}
+
+// The designer's direct print: one page, scaled to the paper, whatever the zoom.
+TEST(ReportPrintDirect, PrintsTheShownTableAtTheSameSizeAtAnyZoom) {
+    QTemporaryDir dir;
+    auto printAt = [&](int zoom) {
+        TReportControl control;
+        runtimetest::addTemplateLine(control.Table(), {QStringLiteral("DIRECT"), QStringLiteral("PRINT")}, 40);
+        control.UpdateLines();
+        control.SetScale(zoom);
+        const QString file = dir.filePath(QStringLiteral("direct%1.pdf").arg(zoom));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        EXPECT_TRUE(control.PrintDirect(printer));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(pdfPages(file), 1);
+        return html.mid(html.indexOf(QStringLiteral("<page")));
+    };
+    const QString at100 = printAt(100);
+    EXPECT_TRUE(at100.contains(QStringLiteral("DIRECT")));
+    EXPECT_EQ(printAt(50), at100);
 }
 
 TEST(ReportPrintingScale, IsotropicScaleTakesTheSmallerRatio) {
