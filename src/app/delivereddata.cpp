@@ -279,11 +279,10 @@ void insertDeliveredRows(platform::Database& db) {
         ++id;
     }
 
+    // Company details printed on every document; empty until filled in.
     const char* const printVars[][2] = {
-        {"公司名称", "Torvik电缆有限公司"},   {"公司地址", "（请在系统中填写公司地址）"},
-        {"联系电话", "（请填写电话）"},        {"传真", "（请填写传真）"},
-        {"开户银行", "（请填写开户银行）"},    {"银行账号", "（请填写银行账号）"},
-        {"税号", "（请填写税号）"},
+        {"公司名称", ""}, {"公司地址", ""}, {"联系电话", ""}, {"传真", ""},
+        {"开户银行", ""}, {"银行账号", ""}, {"税号", ""},
     };
     for (const auto& v : printVars)
         db.execute(QStringLiteral("INSERT INTO cqprintpara(FName,FValue,FHide) VALUES(?,?,0)"),

@@ -29,7 +29,12 @@ bool runGuarded(const std::function<bool()>& f, bool fallback) {
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
-    return runGuarded([&] { return QApplication::notify(receiver, event); });
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showError(nullptr, unhandledErrorText(std::current_exception()));
+        return false;
+    }
 }
 
 }  // namespace platform

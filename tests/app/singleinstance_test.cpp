@@ -94,7 +94,9 @@ TEST(SingleInstanceHelper, DISABLED_Role) {
         std::cout << "READY" << std::endl;
         loop.exec();
     } else if (role == "start") {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer quitter;
+        QObject::connect(&quitter, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+        quitter.start(20);
         std::cout << "RC=" << app::startProgram() << std::endl;
     }
 }

@@ -12,6 +12,7 @@
 
 #include "app/database_setup.h"
 #include "app/startup.h"
+#include "core/mainwindow.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/messages.h"
@@ -30,19 +31,26 @@ struct StartUpFixture : ::testing::Test {
     void SetUp() override {
         g_messages.clear();
         platform::setMessageHook(recordMessage);
+        TfrmMain::setLoginStep([] { return true; });  // no password dialog in tests
         qputenv("VELTRANO_DATA_DIR", data.path().toUtf8());
         qputenv("VELTRANO_INSTANCE_NAME",
                 ("veltrano-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12)).toUtf8());
     }
     void TearDown() override {
         platform::setMessageHook(nullptr);
+        TfrmMain::setLoginStep({});
         qunsetenv("VELTRANO_DATA_DIR");
         qunsetenv("VELTRANO_INSTANCE_NAME");
         platform::Database::instance().close();
         SysParas = TSysParas{};
     }
     int start() {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);  // leave the loop at once
+        // Leave the program's event loop as soon as it runs (exit, not quit: the
+        // main window would ask before closing); repeated, since an exit in an
+        // event pass before the loop starts is lost.
+        QTimer quitter;
+        QObject::connect(&quitter, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+        quitter.start(20);
         return app::startProgram();
     }
 };
