@@ -6,10 +6,12 @@
 
 namespace platform {
 
-// The converters are created per call: QStringEncoder/Decoder keep state and
-// are not safe to share between threads.
+// Creating a converter looks the code page up by name, which costs more than
+// converting a cell text; each thread keeps its own (they carry state) and
+// starts it afresh for every text.
 QByteArray ToGbk(const QString& text) {
-    QStringEncoder enc("GBK");
+    thread_local QStringEncoder enc("GBK");
+    enc.resetState();
     if (enc.isValid())
         return enc.encode(text);
     if (QTextCodec* codec = QTextCodec::codecForName("GBK"))
@@ -41,7 +43,8 @@ bool endsInLeadByte(const QByteArray& bytes) {
 
 QString FromGbk(const QByteArray& bytes) {
     QString text;
-    QStringDecoder dec("GBK");
+    thread_local QStringDecoder dec("GBK");
+    dec.resetState();
     if (dec.isValid())
         text = dec.decode(bytes);
     else if (QTextCodec* codec = QTextCodec::codecForName("GBK"))

@@ -44,7 +44,18 @@ bool PageFileFolder::WritePageFile(int pageNumber, const ReportFileContent& page
             *error = QStringLiteral("无法创建临时文件夹：%1").arg(m_dir->errorString());
         return false;
     }
-    return WritePageFileTo(PageFileName(pageNumber), page, options, error);
+    // Pages live only as long as this private folder: a plain write will do,
+    // the synced replace of a saved template costs a disk flush per page.
+    WriteOptions pageOptions = options;
+    pageOptions.EmptyDisplayFormats = true;
+    const QByteArray bytes = SerializeReportFile(page, CurrentPaper(), pageOptions);
+    QFile file(PageFileName(pageNumber));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("无法保存文件 %1：%2").arg(file.fileName(), file.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool PageFileFolder::ReadPageFile(int pageNumber, TReportTable& page, QString* error) const {
