@@ -322,17 +322,12 @@ void TfrmMain::buildStatusBar() {
 void TfrmMain::setVisible(bool visible) {
     if (visible) {
         switch (m_login) {
-        case LoginState::NotAsked: {
+        case LoginState::NotAsked:
+            // The password is asked from the running event loop, so that a
+            // request to end the program reaches the dialog and ends the run.
             m_login = LoginState::Asking;
-            const bool ok = g_loginStep ? g_loginStep() : runLoginDialog();
-            m_login = ok ? LoginState::Passed : LoginState::Refused;
-            if (!ok) {
-                emit loginRefused();
-                return;
-            }
-            afterLogin();
-            break;
-        }
+            QTimer::singleShot(0, this, &TfrmMain::runLogin);
+            return;
         case LoginState::Asking:
             // A request to come forward (another start) while the password is
             // asked brings the login dialog up, never the window behind it.
@@ -348,6 +343,17 @@ void TfrmMain::setVisible(bool visible) {
         }
     }
     QMainWindow::setVisible(visible);
+}
+
+void TfrmMain::runLogin() {
+    const bool ok = g_loginStep ? g_loginStep() : runLoginDialog();
+    m_login = ok ? LoginState::Passed : LoginState::Refused;
+    if (!ok) {
+        emit loginRefused();
+        return;
+    }
+    afterLogin();
+    QMainWindow::setVisible(true);
 }
 
 void TfrmMain::afterLogin() {

@@ -33,7 +33,8 @@ public:
     // The main window of the run (frmMain), nullptr when there is none.
     static TfrmMain* instance();
 
-    // The login run before the first showing; returns whether the user got in.
+    // The login run before the first showing (from the event loop, right after
+    // the first show request); returns whether the user got in.
     // Tests replace it; an empty function restores the login dialog.
     using LoginStep = std::function<bool()>;
     static void setLoginStep(LoginStep step);
@@ -73,6 +74,7 @@ private:
     void buildToolBar();
     void buildNavigation();
     void buildStatusBar();
+    void runLogin();
     void afterLogin();
     QMdiSubWindow* findChildWindow(const QString& key) const;
     template <typename F>

@@ -73,6 +73,12 @@ protected:
         platform::setMessageHook(nullptr);
     }
 
+    // Shows the frame and lets the event loop run the login.
+    static bool showFrame(TfrmMain& w) {
+        w.show();
+        return QTest::qWaitFor([&] { return w.isVisible(); }, 5000);
+    }
+
     // A main window that leaves the test program running when the login fails.
     static void keepRunning(TfrmMain& w) {
         QObject::disconnect(&w, &TfrmMain::loginRefused, qApp, nullptr);
@@ -85,8 +91,7 @@ TEST_F(MainWindowTest, CaptionAndUserPanelAfterLogin) {
     TfrmMain w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("电缆Veltrano - 销售版"));
     EXPECT_EQ(TfrmMain::instance(), &w);
-    w.show();
-    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(showFrame(w));
     EXPECT_EQ(w.windowTitle(),
               QStringLiteral("Torvik软件 - 电缆Veltrano(销售版) - 管理员 - TORVIK SALE BUSINESS"));
     EXPECT_EQ(w.userPanel()->text(), QStringLiteral("管理员"));
@@ -111,7 +116,7 @@ TEST_F(MainWindowTest, NothingShowsTheWindowWhileThePasswordIsAsked) {
     });
     TfrmMain w;
     frame = &w;
-    w.show();
+    ASSERT_TRUE(showFrame(w));
     EXPECT_FALSE(shownDuringLogin);
     EXPECT_TRUE(w.isVisible());
     g_answer = true;
@@ -124,7 +129,8 @@ TEST_F(MainWindowTest, RefusedLoginNeverShowsTheWindow) {
     QSignalSpy refused(&w, &TfrmMain::loginRefused);
     w.showMaximized();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(refused.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused.count() == 1; }, 5000));
+    EXPECT_FALSE(w.isVisible());
     w.show();  // nothing gets past a refused login
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("电缆Veltrano - 销售版"));
@@ -136,6 +142,7 @@ TEST_F(MainWindowTest, LoginDialogExitEndsTheProgramBeforeShowing) {
         TfrmMain w;
         keepRunning(w);
         QSignalSpy refused(&w, &TfrmMain::loginRefused);
+        w.show();
         QTimer::singleShot(0, [way] {
             auto* dialog = qobject_cast<TFRMLOGIN*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
@@ -145,7 +152,7 @@ TEST_F(MainWindowTest, LoginDialogExitEndsTheProgramBeforeShowing) {
             else
                 QTest::keyClick(dialog->edPassword, Qt::Key_Escape);
         });
-        w.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return refused.count() == 1; }, 5000)) << way;
         EXPECT_FALSE(w.isVisible()) << way;
         EXPECT_EQ(refused.count(), 1) << way;
     }
@@ -153,7 +160,7 @@ TEST_F(MainWindowTest, LoginDialogExitEndsTheProgramBeforeShowing) {
 
 TEST_F(MainWindowTest, ShowMDIChildBringsTheOpenWindowForward) {
     TfrmMain w;
-    w.show();
+    ASSERT_TRUE(showFrame(w));
     QWidget* first = w.ShowMDIChild(QStringLiteral("quote"));
     ASSERT_NE(first, nullptr);
     QWidget* bill = w.ShowMDIChild(QStringLiteral("bill"));
@@ -194,7 +201,7 @@ TEST_F(MainWindowTest, ShowMDIChildBringsTheOpenWindowForward) {
 
 TEST_F(MainWindowTest, StoredDocumentWindowCountsAsTheOpenOne) {
     TfrmMain w;
-    w.show();
+    ASSERT_TRUE(showFrame(w));
     // A quote opened from the search window, before any quote command ran.
     QWidget* stored = core::AddMDIChild(new MainTestQuote, QStringLiteral("quote"));
     w.ShowMDIChild(QStringLiteral("bill"));
@@ -211,7 +218,7 @@ TEST_F(MainWindowTest, StoredDocumentWindowCountsAsTheOpenOne) {
 
 TEST_F(MainWindowTest, MaterialWindowStaysOnTopAndComesBackNewAfterClosing) {
     TfrmMain w;
-    w.show();
+    ASSERT_TRUE(showFrame(w));
     w.findChild<QAction*>(QStringLiteral("nmaterial"))->trigger();
     QWidget* first = w.materialWindow();
     ASSERT_NE(first, nullptr);
@@ -235,7 +242,7 @@ TEST_F(MainWindowTest, MaterialWindowStaysOnTopAndComesBackNewAfterClosing) {
 
 TEST_F(MainWindowTest, ExitQuestionKeepsEverythingOpenOnNo) {
     TfrmMain w;
-    w.show();
+    ASSERT_TRUE(showFrame(w));
     QWidget* quote = w.ShowMDIChild(QStringLiteral("quote"));
     g_answer = false;
     EXPECT_FALSE(w.close());
@@ -291,7 +298,7 @@ TEST_F(MainWindowTest, MenusToolBarAndNavigationCaptions) {
                                       "统        计"),
                    }));
     auto* navButton = w.findChild<QAction*>(QStringLiteral("btndaohang"));
-    w.show();
+    ASSERT_TRUE(showFrame(w));
     ASSERT_TRUE(w.navigationPanel()->isVisible());
     navButton->trigger();
     EXPECT_FALSE(w.navigationPanel()->isVisible());
