@@ -145,8 +145,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 TfrmMain::~TfrmMain() {
     if (g_frmMain == this)
         g_frmMain = nullptr;
-    // The material window is a top-level window of its own; it goes with the frame.
-    delete m_material.data();
 }
 
 TfrmMain* TfrmMain::instance() {
@@ -450,7 +448,9 @@ QWidget* TfrmMain::ShowMaterial() {
             return nullptr;
         // The hidden window of the last opening is not needed any more.
         delete m_material.data();
-        window->setWindowFlags(window->windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
+        // Owned by the frame: it goes with it and does not keep the program
+        // running once the main window has closed.
+        window->setParent(this, window->windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
         m_material = window;
         window->show();
     }

@@ -225,6 +225,7 @@ TEST_F(MainWindowTest, MaterialWindowStaysOnTopAndComesBackNewAfterClosing) {
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(first->isWindow());
+    EXPECT_EQ(first->parentWidget(), &w);  // closes with the frame
     EXPECT_EQ(w.mdiArea()->subWindowList().size(), 0);
 
     first->showMinimized();
