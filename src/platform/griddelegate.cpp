@@ -74,6 +74,12 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
             if (at >= 0)
                 combo->setCurrentIndex(at);
             combo->setEditText(text);
+            // Qt selects the text of plain line edits when they open, so a
+            // typed first key replaces it; the combo box's own line edit
+            // needs the same, or typing would append to the old unit.
+            auto* table = qobject_cast<GridTable*>(m_view->table());
+            if (table && table->openingByTyping() && combo->lineEdit())
+                combo->lineEdit()->selectAll();
         } else {
             combo->setCurrentIndex(at);
         }

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -21,6 +22,11 @@ void GridTable::finishEdit() {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+bool GridTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const QScopedValueRollback typing(m_openingByTyping, trigger == AnyKeyPressed && event);
+    return QTableView::edit(index, trigger, event);
 }
 
 void GridTable::keyPressEvent(QKeyEvent* event) {

@@ -80,6 +80,79 @@ TEST_F(GridViewFixture, EnterInAnEditorStoresTheTextAndReachesTheWindow) {
     EXPECT_EQ(keys.count(), 2);
 }
 
+// The text an open editor shows, whatever its kind.
+QString editorText(QWidget* editor) {
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        return edit->text();
+    return "<no editor>";
+}
+
+// The editor open in `view`; closed ones are gone first.
+QWidget* openEditor(GridView& view) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return view.table()->viewport()->findChild<QWidget*>();
+}
+
+// Where typed keys go once an editor is open.
+QWidget* typingTarget(QWidget* editor) {
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return editor;
+}
+
+TEST_F(GridViewFixture, TypingIntoACellReplacesItsTextAndF2OrDoubleClickKeepsIt) {
+    const struct {
+        const char* name;
+        GridEditor editor;
+    } kinds[] = {
+        {"edit", {GridEditorKind::Edit, {}, 0}},
+        {"float", {GridEditorKind::Float, {}, 0}},
+        {"combo", {GridEditorKind::Combo, {"米", "盘"}, 0}},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        grid.setColEditor(3, kind.editor);
+
+        // A character typed on the cell opens the editor with that character
+        // only; the next ones follow it.
+        grid.setCell(3, 1, "米");
+        view.table()->setFocus();
+        view.setCurrentCell(3, 1);
+        QTest::keyClick(view.table(), '2');
+        QWidget* editor = openEditor(view);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editorText(editor), "2");
+        QTest::keyClick(typingTarget(editor), '0');
+        EXPECT_EQ(editorText(editor), "20");
+        view.commitEdit();
+        EXPECT_EQ(grid.cell(3, 1), "20");
+
+        // F2 opens the editor on the text as it is.
+        grid.setCell(3, 2, "10");
+        view.table()->setFocus();
+        view.setCurrentCell(3, 2);
+        QTest::keyClick(view.table(), Qt::Key_F2);
+        editor = openEditor(view);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editorText(editor), "10");
+        view.commitEdit();
+        EXPECT_EQ(grid.cell(3, 2), "10");
+
+        // So does a double click.
+        view.table()->setFocus();
+        const QRect cell = view.table()->visualRect(grid.indexOf(3, 2));
+        QTest::mouseClick(view.table()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view.table()->viewport(), Qt::LeftButton, {}, cell.center());
+        editor = openEditor(view);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editorText(editor), "10");
+        view.commitEdit();
+        EXPECT_EQ(grid.cell(3, 2), "10");
+    }
+}
+
 TEST_F(GridViewFixture, CaptionClickSortsWhenAllowedAndDoubleClicksReportGridCells) {
     QSignalSpy captions(&view, &GridView::captionClicked);
     QSignalSpy doubles(&view, &GridView::cellDoubleClicked);
