@@ -26,7 +26,9 @@ QTreeWidgetItem* makeNode(const TBases& b, const QIcon& icon) {
     auto* item = new QTreeWidgetItem(QStringList{b.NodeName});
     item->setIcon(0, icon);
     item->setData(0, Qt::UserRole, QVariant::fromValue(b));
-    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    // No expand mark while childless; a top class that gets subclasses must
+    // still open, and the model must report its children (recursive search).
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     return item;
 }
 

@@ -150,7 +150,9 @@ TfrmProduct::TfrmProduct(QWidget* parent) : QWidget(parent) {
     layout->addWidget(titleBar);
     layout->addWidget(splitter, 1);
 
-    connect(tvproduct, &QTreeWidget::currentItemChanged, this, [this] { guarded(this, [this] { tvproductChange(); }); });
+    // A mouse click makes a node current before it selects it; only the
+    // selection change finds the new node selected, for clicks and keys alike.
+    connect(tvproduct, &QTreeWidget::itemSelectionChanged, this, [this] { guarded(this, [this] { tvproductChange(); }); });
     connect(tvproduct, &QTreeWidget::itemDoubleClicked, this, [this] { guarded(this, [this] { tvproductDblClick(); }); });
     connect(sbsearch, &QToolButton::clicked, this, [this] { guarded(this, [this] { sbsearchClick(); }); });
     connect(edsearch, &QLineEdit::returnPressed, sbsearch, &QToolButton::click);
@@ -215,20 +217,13 @@ void TfrmProduct::loadTree() {
     core::LoadProductClassTree(tvproduct);
     if (tvproduct->topLevelItemCount() > 0)
         core::LoadProductSubclasses(tvproduct, tvproduct->topLevelItem(0));
-    // A top class with subclasses must be expandable in the view; the loader
-    // marks nodes as childless.
-    for (int i = 0; i < tvproduct->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* root = tvproduct->topLevelItem(i);
-        root->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-        root->setExpanded(root->childCount() > 0);
-    }
     tvproduct->setCurrentItem(nullptr);
     tvproduct->clearSelection();
 }
 
 QTreeWidgetItem* TfrmProduct::selectedNode() const {
-    QTreeWidgetItem* node = tvproduct->currentItem();
-    return node && node->isSelected() ? node : nullptr;
+    const QList<QTreeWidgetItem*> selected = tvproduct->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 void TfrmProduct::fillGrid(const QString& sql, const QVariantList& params) {

@@ -331,6 +331,18 @@ TEST_F(DataFunctionsTest, ProductSubclassesGoUnderTheirTopClassesOnce) {
     EXPECT_EQ(sub.NodeId, 3);
     EXPECT_EQ(sub.NodeParentId, 1);
     EXPECT_EQ(sub.NodeTable, "cqproductclass");
+
+    // A top class with subclasses opens in the view and stands open; its
+    // subclasses are found like any node. Childless nodes show no mark.
+    QAbstractItemModel* model = tree.model();
+    const QModelIndex root = model->index(0, 0);
+    EXPECT_TRUE(model->hasChildren(root));
+    EXPECT_TRUE(tree.topLevelItem(0)->isExpanded());
+    const auto found = tree.findItems(QStringLiteral("KVV"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(core::NodeBases(found.first()).NodeId, 5);
+    EXPECT_FALSE(model->hasChildren(tree.indexFromItem(found.first())));
+    EXPECT_NE(found.first()->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
 }
 
 TEST_F(DataFunctionsTest, KnowledgeEntriesNameTheirContentTable) {

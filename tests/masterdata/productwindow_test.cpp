@@ -10,6 +10,7 @@
 #include "platform/gridview.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -57,6 +58,45 @@ TEST_F(ProductWindowTest, ShowSelectsFirstTopClassOnlyWithMoreThanOneNode) {
     EXPECT_TRUE(w.grid()->cell(1, 1).isEmpty());
     w.tvproduct->setCurrentItem(node(w, QStringLiteral("KVV")));
     EXPECT_EQ(w.grid()->cell(1, 1), QStringLiteral("11"));
+}
+
+// What the user does: click a class in the tree, or walk to it with the
+// arrow keys. Each time the grid lists that class's own products.
+TEST_F(ProductWindowTest, ClickedOrKeyedClassListsItsProducts) {
+    addProductClass(1, 0, QStringLiteral("电力电缆"));
+    addProductClass(2, 1, QStringLiteral("交联电力电缆"));
+    addProductClass(3, 0, QStringLiteral("控制电缆"));
+    addProductClass(4, 3, QStringLiteral("普通控制电缆"));
+    addProduct(10, 2, QStringLiteral("YJV"), QStringLiteral("3*95"));
+    addProduct(11, 3, QStringLiteral("KVV"), QStringLiteral("4*1.5"));
+    addProduct(12, 4, QStringLiteral("KVV"), QStringLiteral("7*1.5"));
+    TfrmProduct w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.grid()->cell(1, 1).isEmpty());  // the top class has none of its own
+
+    const struct {
+        const char16_t* name;
+        const char16_t* product;
+    } clicks[] = {
+        {u"交联电力电缆", u"10"}, {u"控制电缆", u"11"}, {u"普通控制电缆", u"12"}, {u"电力电缆", u""}};
+    for (const auto& c : clicks) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        QTreeWidgetItem* item = node(w, name);
+        ASSERT_NE(item, nullptr);
+        const QRect rect = w.tvproduct->visualItemRect(item);
+        ASSERT_TRUE(rect.isValid());  // visible: its top class is expanded
+        QTest::mouseClick(w.tvproduct->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_EQ(w.tvproduct->currentItem(), item);
+        EXPECT_EQ(w.grid()->cell(1, 1), QString::fromUtf16(c.product));
+    }
+
+    // Down from the top class reaches its subclass.
+    w.tvproduct->setFocus();
+    QTest::keyClick(w.tvproduct, Qt::Key_Down);
+    EXPECT_EQ(w.tvproduct->currentItem(), node(w, QStringLiteral("交联电力电缆")));
+    EXPECT_EQ(w.grid()->cell(1, 1), QStringLiteral("10"));
 }
 
 TEST_F(ProductWindowTest, SearchThenClassSelectionEmptiesTheSearchBox) {
