@@ -76,7 +76,9 @@ TEST(SaleQuoteRoad, PickTypeSaveCloseAndReopenThroughTheMainWindow) {
     {
         TfrmMain main;
         main.resize(1200, 800);
-        main.show();
+        main.show();  // shows itself once the login step has run from the event loop
+        ASSERT_TRUE(QTest::qWaitFor([&main] { return main.isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
 
