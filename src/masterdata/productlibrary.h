@@ -22,7 +22,7 @@ struct BoundSql {
 BoundSql classProductsQuery(const QString& selectSql, int classId);
 
 // The search over all classes: every word of the trimmed text (split at
-// blanks) must occur in the model or the spec; ordered by model, then spec.
+// blanks) must occur in the model or the specification text; ordered by model, then by that text.
 // The words are matched literally ('%', '_' and '\' included). An empty text
 // gives an empty sql (no search).
 BoundSql productSearchQuery(const QString& selectSql, const QString& text);
