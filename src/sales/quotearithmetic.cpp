@@ -118,42 +118,63 @@ void quantityRule(QuoteLine& line, const QuoteContext& ctx) {
     }
 }
 
-void personalCostRule(QuoteLine& line) {
-    const QString v = line[QcPersonalCost];
-    const bool hasCost = !v.trimmed().isEmpty();
-    const Num c = number(v);
+// The cost margin from the structure and personal costs as they stand.
+void setCostMargin(QuoteLine& line) {
+    const Num c = number(line[QcPersonalCost]);
     const Num s = number(line[QcStructCost]);
+    line[QcCostMargin] = !line.isEmpty(QcPersonalCost) && !line.isEmpty(QcStructCost)
+                             ? show(kAmountFormat, margin(c, s, c))
+                             : QString();
+}
+
+// The quote margin from the personal cost and the price as they stand.
+void setQuoteMargin(QuoteLine& line) {
+    const Num c = number(line[QcPersonalCost]);
     const Num p = number(line[QcPrice]);
-    const Num q = number(line[QcQty]);
-    line[QcCostMargin] =
-        hasCost && !line.isEmpty(QcStructCost) ? show(kAmountFormat, margin(c, s, c)) : QString();
-    line[QcQuoteMargin] =
-        hasCost && !line.isEmpty(QcPrice) ? show(kAmountFormat, margin(p, c, p)) : QString();
-    line[QcProfit] = hasCost && !line.isEmpty(QcPrice) && !line.isEmpty(QcQty)
-                         ? show(kAmountFormat, profit(q, p, c))
-                         : QString();
+    line[QcQuoteMargin] = !line.isEmpty(QcPersonalCost) && !line.isEmpty(QcPrice)
+                              ? show(kAmountFormat, margin(p, c, p))
+                              : QString();
+}
+
+// The profit once personal cost, price and quantity are all present.
+void setProfit(QuoteLine& line) {
+    line[QcProfit] =
+        !line.isEmpty(QcPersonalCost) && !line.isEmpty(QcPrice) && !line.isEmpty(QcQty)
+            ? show(kAmountFormat, profit(number(line[QcQty]), number(line[QcPrice]),
+                                         number(line[QcPersonalCost])))
+            : QString();
+}
+
+void personalCostRule(QuoteLine& line) {
+    setCostMargin(line);
+    setQuoteMargin(line);
+    setProfit(line);
+}
+
+// A typed margin, without its "%"; a margin of 100 or more has no cost or
+// price behind it, so the cell is cleared and the edit refused.
+bool readMargin(QString& cell, bool& present, Num& value) {
+    const QString m = marginText(cell);
+    present = !m.isEmpty();
+    value = number(m);
+    if (value && *value >= 100.0) {
+        cell.clear();
+        return false;
+    }
+    return true;
 }
 
 // Cost margin typed: works back to the personal cost.
 bool costMarginRule(QuoteLine& line) {
-    const QString m = marginText(line[QcCostMargin]);
-    const bool hasMargin = !m.isEmpty();
-    const Num mv = number(m);
-    if (mv && *mv >= 100.0) {
-        line[QcCostMargin].clear();
+    bool hasMargin = false;
+    Num mv;
+    if (!readMargin(line[QcCostMargin], hasMargin, mv))
         return false;
-    }
     line[QcPersonalCost] = hasMargin && !line.isEmpty(QcStructCost)
                                ? show(kAmountFormat, fromMargin(number(line[QcStructCost]), mv))
                                : QString();
-    const Num c = number(line[QcPersonalCost]);
-    const Num p = number(line[QcPrice]);
-    const bool hasCost = !line.isEmpty(QcPersonalCost);
-    line[QcQuoteMargin] =
-        hasCost && !line.isEmpty(QcPrice) ? show(kAmountFormat, margin(p, c, p)) : QString();
-    line[QcProfit] = hasCost && !line.isEmpty(QcPrice) && !line.isEmpty(QcQty)
-                         ? show(kAmountFormat, profit(number(line[QcQty]), p, c))
-                         : QString();
+    setQuoteMargin(line);
+    setProfit(line);
     if (mv)
         line[QcCostMargin] = show(kAmountFormat, mv);
     return true;
@@ -181,25 +202,17 @@ void priceRule(QuoteLine& line, const QuoteContext& ctx) {
 
 // Quote margin typed: works back to the price.
 bool quoteMarginRule(QuoteLine& line) {
-    const QString m = marginText(line[QcQuoteMargin]);
-    const bool hasMargin = !m.isEmpty();
-    const Num mv = number(m);
-    if (mv && *mv >= 100.0) {
-        line[QcQuoteMargin].clear();
+    bool hasMargin = false;
+    Num mv;
+    if (!readMargin(line[QcQuoteMargin], hasMargin, mv))
         return false;
-    }
-    const Num c = number(line[QcPersonalCost]);
     line[QcPrice] = hasMargin && !line.isEmpty(QcPersonalCost)
-                        ? show(kAmountFormat, fromMargin(c, mv))
+                        ? show(kAmountFormat, fromMargin(number(line[QcPersonalCost]), mv))
                         : QString();
-    const Num p = number(line[QcPrice]);
-    const Num q = number(line[QcQty]);
-    const bool hasPrice = !line.isEmpty(QcPrice);
-    line[QcAmount] =
-        hasPrice && !line.isEmpty(QcQty) ? show(kAmountFormat, product(q, p)) : QString();
-    line[QcProfit] = hasPrice && !line.isEmpty(QcPersonalCost) && !line.isEmpty(QcQty)
-                         ? show(kAmountFormat, profit(q, p, c))
+    line[QcAmount] = !line.isEmpty(QcPrice) && !line.isEmpty(QcQty)
+                         ? show(kAmountFormat, product(number(line[QcQty]), number(line[QcPrice])))
                          : QString();
+    setProfit(line);
     if (mv)
         line[QcQuoteMargin] = show(kAmountFormat, mv);
     return true;
@@ -235,18 +248,7 @@ void recalcQuoteLine(QuoteLine& line, const QuoteContext& ctx) {
     if (line.isEmpty(QcModel) || line.isEmpty(QcSpec))
         return;
     lookupCosts(line, ctx);
-    const Num s = number(line[QcStructCost]);
-    const Num c = number(line[QcPersonalCost]);
-    const Num p = number(line[QcPrice]);
-    const Num q = number(line[QcQty]);
-    const bool hasCost = !line.isEmpty(QcPersonalCost);
-    line[QcCostMargin] =
-        hasCost && !line.isEmpty(QcStructCost) ? show(kAmountFormat, margin(c, s, c)) : QString();
-    line[QcQuoteMargin] =
-        hasCost && !line.isEmpty(QcPrice) ? show(kAmountFormat, margin(p, c, p)) : QString();
-    line[QcProfit] = hasCost && !line.isEmpty(QcPrice) && !line.isEmpty(QcQty)
-                         ? show(kAmountFormat, profit(q, p, c))
-                         : QString();
+    personalCostRule(line);
 }
 
 namespace {
