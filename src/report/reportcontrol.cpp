@@ -33,19 +33,6 @@ double IsotropicScale(const QSize& pageSize, const QSizeF& target) {
 
 namespace {
 
-// Text is laid out at the page resolution, exactly as the cells were
-// measured, so that screen and paper break lines at the same places.
-QPaintDevice* layoutDevice() {
-    static QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        const int dpm = int(kScreenDpi / 0.0254 + 0.5);
-        img.setDotsPerMeterX(dpm);
-        img.setDotsPerMeterY(dpm);
-        return img;
-    }();
-    return &device;
-}
-
 QRect toQRect(const TRect& r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
@@ -68,22 +55,10 @@ void drawBorder(QPainter& p, bool on, std::int32_t width, bool guide, QPoint fro
 void drawCellText(QPainter& p, const TReportCell& cell) {
     const TRect& tr = cell.TextRect();
     const int width = std::max(tr.right - tr.left, 1);
-    QString s = cell.CellText();
-    if (s.endsWith(QLatin1String("\r\n")))
-        s.chop(2);
-    else if (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
-        s.chop(1);
-    s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    s.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    s.replace(QLatin1Char('\r'), QChar::LineSeparator);
-
-    QTextLayout layout(s, ToQFont(cell.GetLogFont()), layoutDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const int h = cell.HorzAlign();
-    option.setAlignment(h == 1 ? Qt::AlignHCenter : h == 2 ? Qt::AlignRight : Qt::AlignLeft);
-    layout.setTextOption(option);
-    const qreal lineHeight = QFontMetricsF(layout.font(), layoutDevice()).height();
+    // Laid out exactly as the cell was measured.
+    QTextLayout layout(CellLayoutText(cell.CellText()), ToQFont(cell.GetLogFont()), PageResolutionDevice());
+    layout.setTextOption(CellTextOption(cell.HorzAlign()));
+    const qreal lineHeight = QFontMetricsF(layout.font(), PageResolutionDevice()).height();
     qreal y = 0;
     layout.beginLayout();
     for (;;) {

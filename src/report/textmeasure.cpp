@@ -90,10 +90,7 @@ QFont ToQFont(const LogFont& lf) {
 
 TextMeasurer::~TextMeasurer() = default;
 
-namespace {
-
-// A paint device at the page resolution, so measures do not depend on the screen.
-QPaintDevice* measureDevice() {
+QPaintDevice* PageResolutionDevice() {
     static QImage device = [] {
         QImage img(1, 1, QImage::Format_RGB32);
         const int dpm = int(kScreenDpi / 0.0254 + 0.5);
@@ -104,11 +101,8 @@ QPaintDevice* measureDevice() {
     return &device;
 }
 
-}  // namespace
-
-int LayoutTextMeasurer::TextHeight(const QString& text, const LogFont& lf, int width, int horzAlign) {
+QString CellLayoutText(const QString& text) {
     QString s = text;
-    // A trailing line break starts no line of its own.
     if (s.endsWith(QLatin1String("\r\n")))
         s.chop(2);
     else if (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
@@ -116,13 +110,20 @@ int LayoutTextMeasurer::TextHeight(const QString& text, const LogFont& lf, int w
     s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     s.replace(QLatin1Char('\n'), QChar::LineSeparator);
     s.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return s;
+}
 
-    const QFont font = ToQFont(lf);
-    QTextLayout layout(s, font, measureDevice());
+QTextOption CellTextOption(int horzAlign) {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(horzAlign == 1 ? Qt::AlignHCenter : horzAlign == 2 ? Qt::AlignRight : Qt::AlignLeft);
-    layout.setTextOption(option);
+    return option;
+}
+
+int LayoutTextMeasurer::TextHeight(const QString& text, const LogFont& lf, int width, int horzAlign) {
+    const QFont font = ToQFont(lf);
+    QTextLayout layout(CellLayoutText(text), font, PageResolutionDevice());
+    layout.setTextOption(CellTextOption(horzAlign));
     int lines = 0;
     layout.beginLayout();
     for (;;) {
@@ -133,11 +134,11 @@ int LayoutTextMeasurer::TextHeight(const QString& text, const LogFont& lf, int w
         ++lines;
     }
     layout.endLayout();
-    return lines * QFontMetrics(font, measureDevice()).height();
+    return lines * QFontMetrics(font, PageResolutionDevice()).height();
 }
 
 int LayoutTextMeasurer::LetterHeight(const LogFont& lf) {
-    return QFontMetrics(ToQFont(lf), measureDevice()).height();
+    return QFontMetrics(ToQFont(lf), PageResolutionDevice()).height();
 }
 
 namespace {

@@ -6,7 +6,9 @@
 // font machinery with exact numbers.
 #include <QByteArray>
 #include <QFont>
+#include <QPaintDevice>
 #include <QString>
+#include <QTextOption>
 #include <cstddef>
 #include <cstdint>
 
@@ -50,6 +52,18 @@ LogFont DefaultCellFont();
 
 // A Qt font for drawing and measuring; the pixel size follows lfHeight.
 QFont ToQFont(const LogFont& font);
+
+// A paint device at the page resolution: text measured and drawn through it
+// breaks lines at the same places on screen and on paper.
+QPaintDevice* PageResolutionDevice();
+
+// Cell text ready for QTextLayout: CR LF, LF and CR become line separators,
+// and a trailing line break starts no line of its own.
+QString CellLayoutText(const QString& text);
+
+// Word wrap (inside words wider than a line too) and the horizontal
+// alignment 0 left, 1 centre, 2 right.
+QTextOption CellTextOption(int horzAlign);
 
 class TextMeasurer {
 public:
