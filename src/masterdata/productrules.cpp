@@ -21,13 +21,18 @@ ProductFields ProductFields::trimmed() const {
     return t;
 }
 
+namespace {
+// A field to check and the message that refuses it.
+struct FieldCheck {
+    const QString& text;
+    ProductField field;
+    const char16_t* message;
+};
+}  // namespace
+
 std::optional<ProductRefusal> checkProductFields(const ProductFields& input) {
     const ProductFields f = input.trimmed();
-    const struct {
-        const QString& text;
-        ProductField field;
-        const char16_t* message;
-    } required[] = {
+    const FieldCheck required[] = {
         {f.name, ProductField::Name, u"必须输入【名称】！"},
         {f.xinghao, ProductField::Xinghao, u"必须输入【型号】！"},
         {f.guige, ProductField::Guige, u"必须输入【规格】！"},
@@ -37,11 +42,7 @@ std::optional<ProductRefusal> checkProductFields(const ProductFields& input) {
         if (r.text.isEmpty())
             return ProductRefusal{r.field, QString::fromUtf16(r.message)};
 
-    const struct {
-        const QString& text;
-        ProductField field;
-        const char16_t* message;
-    } numbers[] = {
+    const FieldCheck numbers[] = {
         {f.weight, ProductField::Weight, u"【重量】输入错误！"},
         {f.factoryPrice, ProductField::FactoryPrice, u"【厂价】输入错误！"},
         {f.hongbenPrice, ProductField::HongbenPrice, u"【红本价】输入错误！"},
@@ -131,14 +132,7 @@ std::optional<ProductFields> loadProduct(int modelId) {
     if (!q.next())
         return std::nullopt;
     // A number a delivered row stores as such is shown the way it is stored.
-    auto text = [&](int i) {
-        const QVariant v = q.value(i);
-        if (v.isNull())
-            return QString();
-        if (v.typeId() == QMetaType::Double)
-            return platform::FloatToText(v.toDouble());
-        return v.toString();
-    };
+    auto text = [&](int i) { return core::VariantText(q.value(i)); };
     ProductFields f;
     f.name = text(0);
     f.xinghao = text(1);
