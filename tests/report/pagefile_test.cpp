@@ -15,14 +15,7 @@ using namespace report;
 
 namespace {
 
-class PageFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { savedPaper = CurrentPaper(); }
-    void TearDown() override { SetCurrentPaper(savedPaper); }
-    reporttest::FixedMeasurer measurer;
-    ScopedTextMeasurer scoped{&measurer};
-    PaperSetting savedPaper;
-};
+class PageFileTest : public reporttest::FixedMeasureTest {};
 
 }  // namespace
 

@@ -20,17 +20,6 @@ using namespace report;
 
 namespace {
 
-QString writeTemplate(const QString& folder, int detailHeight) {
-    TReportTable table;
-    runtimetest::addTemplateLine(table, {QStringLiteral("HEAD")});
-    runtimetest::addTemplateLine(table, {QStringLiteral("#qx.name")}, detailHeight);
-    runtimetest::addTemplateLine(table, {QStringLiteral("`PAGENUM/")});
-    table.Layout();
-    const QString file = QDir(folder).filePath(QStringLiteral("t.vlt"));
-    EXPECT_TRUE(SaveTemplateFile(file, table));
-    return file;
-}
-
 struct Seen {
     int pageCount = 0;
     QStringList texts;
@@ -48,24 +37,12 @@ void note(Seen& s, TPreviewForm& f) {
     s.last << f.But2->isEnabled();
 }
 
-class ReportPreview : public ::testing::Test {
+class ReportPreview : public runtimetest::RecordReportTest {
 protected:
-    QTemporaryDir dir;
-    RuntimeHooks saved = ReportRuntimeHooks();
-    runtimetest::MessageRecorder messages;
-    MemoryDataset rows{{QStringLiteral("name")}};
-    TReportRunTime rt;
-
     void SetUp() override { InstallReportWindows(); }
     void TearDown() override {
         SetPreviewTestHook({});
-        ReportRuntimeHooks() = saved;
-    }
-    void load(int records, int detailHeight) {
-        for (int i = 1; i <= records; ++i)
-            rows.appendRow({QStringLiteral("record%1").arg(i)});
-        rt.SetReportFile(writeTemplate(dir.path(), detailHeight));
-        rt.SetDataset(QStringLiteral("qx"), &rows);
+        RecordReportTest::TearDown();
     }
 };
 

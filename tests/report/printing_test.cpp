@@ -7,6 +7,7 @@
 #include "report/templatefile.h"
 #include "report/workingtemplates.h"
 #include "runtime_testkit.h"
+#include "support/pdftext.h"
 
 #include <gtest/gtest.h>
 
@@ -19,59 +20,24 @@
 #include <QTemporaryDir>
 
 using namespace report;
+using testsupport::pdfPageCount;
+using testsupport::pdfText;
 
 namespace {
 
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-// A template whose detail line is so tall that every record gets a page.
-QString writeOneRecordPerPageTemplate(const QString& folder) {
-    TReportTable table;
-    runtimetest::addTemplateLine(table, {QStringLiteral("HEAD")});
-    runtimetest::addTemplateLine(table, {QStringLiteral("#qx.name")}, 700);
-    runtimetest::addTemplateLine(table, {QStringLiteral("`PAGENUM/")});
-    table.Layout();
-    const QString file = QDir(folder).filePath(QStringLiteral("pages.vlt"));
-    EXPECT_TRUE(SaveTemplateFile(file, table));
-    return file;
-}
-
-class ReportPrinting : public ::testing::Test {
+class ReportPrinting : public runtimetest::RecordReportTest {
 protected:
-    QTemporaryDir dir;
-    RuntimeHooks saved = ReportRuntimeHooks();
-    runtimetest::MessageRecorder messages;
-    MemoryDataset rows{{QStringLiteral("name")}};
-    TReportRunTime rt;
     QString pdf;
 
     void SetUp() override {
         ReportRuntimeHooks().CheckPrinter = [](TReportRunTime&) { return CheckPrinter(); };
         ReportRuntimeHooks().PrintPages = [](TReportRunTime& r, bool direct) { PrintPages(r, direct); };
-        for (int i = 1; i <= 5; ++i)
-            rows.appendRow({QStringLiteral("record%1").arg(i)});
-        rt.SetReportFile(writeOneRecordPerPageTemplate(dir.path()));
-        rt.SetDataset(QStringLiteral("qx"), &rows);
+        load(5, 700);
         pdf = dir.filePath(QStringLiteral("out.pdf"));
     }
     void TearDown() override {
         PrintOutput() = {};
-        ReportRuntimeHooks() = saved;
+        RecordReportTest::TearDown();
     }
 };
 
@@ -79,7 +45,7 @@ TEST_F(ReportPrinting, PageRangePrintsOnlyTheChosenPages) {
     PrintOutput() = {pdf, 2, 3};
     rt.PrintReport(true);
     EXPECT_TRUE(runtimetest::MessageRecorder::texts().isEmpty());
-    ASSERT_EQ(pdfPages(pdf), 2);
+    ASSERT_EQ(pdfPageCount(pdf), 2);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("record2")));
     EXPECT_TRUE(text.contains(QStringLiteral("record3")));
@@ -91,7 +57,7 @@ TEST_F(ReportPrinting, PageRangePrintsOnlyTheChosenPages) {
 TEST_F(ReportPrinting, DirectPrintingPrintsEveryPageAndRemovesThePageFiles) {
     PrintOutput() = {pdf, 0, 0};
     rt.PrintReport(true);
-    EXPECT_EQ(pdfPages(pdf), 5);
+    EXPECT_EQ(pdfPageCount(pdf), 5);
     EXPECT_TRUE(rt.PageFileName(1).isEmpty());  // the page folder went with the job
 }
 
@@ -153,7 +119,7 @@ TEST(ReportPrintDirect, PrintsTheShownTableAtTheSameSizeAtAnyZoom) {
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
         p.waitForFinished(30000);
         const QString html = QString::fromUtf8(p.readAllStandardOutput());
-        EXPECT_EQ(pdfPages(file), 1);
+        EXPECT_EQ(pdfPageCount(file), 1);
         return html.mid(html.indexOf(QStringLiteral("<page")));
     };
     const QString at100 = printAt(100);
@@ -213,7 +179,7 @@ TEST(ReportWorkingTemplates, MissingCopiesAreMadeAndEditedOnesKept) {
 
 TEST(ReportMarginForm, AcceptedMarginsAndRowsAreSavedNegativeOnesToo) {
     QTemporaryDir dir;
-    const QString file = writeOneRecordPerPageTemplate(dir.path());
+    const QString file = runtimetest::writeRecordTemplate(dir.path(), 700);
     {
         TMarginForm form(file);
         ASSERT_TRUE(form.FormActivate());

@@ -5,7 +5,13 @@
 #include "report/celltext.h"
 #include "report/reportruntime.h"
 #include "report/reporttable.h"
+#include "report/templatefile.h"
 #include "report/textmeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QStringList>
 #include <vector>
@@ -59,6 +65,39 @@ inline report::TReportLine* addTemplateLine(report::TReportTable& table, const Q
     }
     return line;
 }
+
+// A saved template of a "HEAD" line, a "#qx.name" detail line `detailHeight`
+// pixels high (700 puts every record on a page of its own) and a page number.
+inline QString writeRecordTemplate(const QString& folder, int detailHeight) {
+    report::TReportTable table;
+    addTemplateLine(table, {QStringLiteral("HEAD")});
+    addTemplateLine(table, {QStringLiteral("#qx.name")}, detailHeight);
+    addTemplateLine(table, {QStringLiteral("`PAGENUM/")});
+    table.Layout();
+    const QString file = QDir(folder).filePath(QStringLiteral("t.vlt"));
+    EXPECT_TRUE(report::SaveTemplateFile(file, table));
+    return file;
+}
+
+// A runtime over such a template and a "qx" dataset of "name" records;
+// message boxes are recorded and the runtime hooks put back afterwards.
+class RecordReportTest : public ::testing::Test {
+protected:
+    void TearDown() override { report::ReportRuntimeHooks() = saved; }
+    // "record1".."recordN" over a template with the given detail height.
+    void load(int records, int detailHeight) {
+        for (int i = 1; i <= records; ++i)
+            rows.appendRow({QStringLiteral("record%1").arg(i)});
+        rt.SetReportFile(writeRecordTemplate(dir.path(), detailHeight));
+        rt.SetDataset(QStringLiteral("qx"), &rows);
+    }
+
+    QTemporaryDir dir;
+    report::RuntimeHooks saved = report::ReportRuntimeHooks();
+    MessageRecorder messages;
+    report::MemoryDataset rows{{QStringLiteral("name")}};
+    report::TReportRunTime rt;
+};
 
 // A page as it was written: every line's evaluated cell texts joined by "|".
 struct PageSnapshot {

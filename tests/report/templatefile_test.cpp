@@ -22,15 +22,7 @@ using reporttest::HeaderSpec;
 
 namespace {
 
-class TemplateFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { savedPaper = CurrentPaper(); }
-    void TearDown() override { SetCurrentPaper(savedPaper); }
-
-    reporttest::FixedMeasurer measurer;
-    ScopedTextMeasurer scoped{&measurer};
-    PaperSetting savedPaper;
-};
+class TemplateFileTest : public reporttest::FixedMeasureTest {};
 
 const PaperSetting kA4{9, 1, 2970, 2100};
 

@@ -2,9 +2,12 @@
 // Shared by the cell and report file tests: a measurer with exact numbers
 // and a builder that lays out file bytes field by field, independently of
 // the writer under test.
+#include "report/papersettings.h"
 #include "report/reportcell.h"
 #include "report/reporttable.h"
 #include "report/textmeasure.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -30,6 +33,18 @@ public:
         return lines * 16;
     }
     int LetterHeight(const report::LogFont&) override { return 16; }
+};
+
+// A test measuring with FixedMeasurer; loading a file sets the current
+// paper, so the one before is put back afterwards.
+class FixedMeasureTest : public ::testing::Test {
+protected:
+    void SetUp() override { savedPaper = report::CurrentPaper(); }
+    void TearDown() override { report::SetCurrentPaper(savedPaper); }
+
+    FixedMeasurer measurer;
+    report::ScopedTextMeasurer scoped{&measurer};
+    report::PaperSetting savedPaper;
 };
 
 class Bytes {

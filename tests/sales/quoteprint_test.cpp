@@ -11,6 +11,7 @@
 #include "report/reportcontrol.h"
 #include "report/reportruntime.h"
 #include "report/workingtemplates.h"
+#include "support/pdftext.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace sales;
+using testsupport::pdfPageCount;
+using testsupport::pdfText;
 
 namespace {
 
@@ -41,28 +43,6 @@ QString shippedTemplates() {
     if (!source.isEmpty())
         return source + QStringLiteral("/resources/templates/");
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/templates/");
-}
-
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    // The CJK font maps some characters to their radical forms; fold them back.
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    return text.replace(QChar(0x2EDA), QChar(0x9875))   // 页
-        .replace(QChar(0x2EA0), QChar(0x6C11))          // 民
-        .replace(QChar(0x2EC4), QChar(0x897F));         // 西
-}
-
-int pdfPageCount(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 QuoteLine line(const QString& name, const QString& model, const QString& spec, const QString& qty,
