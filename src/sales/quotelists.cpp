@@ -81,12 +81,20 @@ QStringList QuoteColumnItems(int col, const QString& model, const QString& sourc
 }
 
 QStringList QuoteHeaderHints() {
-    QStringList hints;
-    for (int col = 0; col < QuoteColumnCount; ++col)
-        hints << core::VariantText(db().scalar(
-            QStringLiteral("SELECT FHint FROM picxGridsetting WHERE ftablename='cqsalequote' "
-                           "AND findex=?"),
-            {col}));
+    // One read for every column; where an index is stored twice its first row counts.
+    QStringList hints(QuoteColumnCount);
+    QList<bool> seen(QuoteColumnCount, false);
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT findex, FHint FROM picxGridsetting WHERE ftablename='cqsalequote' "
+                       "ORDER BY rowid"));
+    while (q.next()) {
+        bool ok = false;
+        const int col = q.value(0).toInt(&ok);
+        if (!ok || col < 0 || col >= QuoteColumnCount || seen[col])
+            continue;
+        seen[col] = true;
+        hints[col] = core::VariantText(q.value(1));
+    }
     return hints;
 }
 
