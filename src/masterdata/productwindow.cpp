@@ -228,14 +228,7 @@ QTreeWidgetItem* TfrmProduct::selectedNode() const {
 
 void TfrmProduct::fillGrid(const QString& sql, const QVariantList& params) {
     QSqlQuery q = platform::Database::instance().query(sql, params);
-    m_grid->beginUpdate();
-    try {
-        core::FillGridFromQuery(*m_grid, q, kGridKey);
-    } catch (...) {
-        m_grid->endUpdate();
-        throw;
-    }
-    m_grid->endUpdate();
+    core::FillGridFromQuery(*m_grid, q, kGridKey);  // holds the grid's updates itself
 }
 
 void TfrmProduct::FormShow() {
