@@ -25,10 +25,10 @@ QString amountPattern() {
 
 // The product a model and specification name. Duplicates are possible (the
 // duplicate check may only warn); the lowest key decides so the cost is stable.
-std::optional<qlonglong> productByModelSpec(const QString& model, const QString& spec) {
+std::optional<qlonglong> productByModelSpec(const QString& model, const QString& specification) {
     const QVariant id = db().scalar(QStringLiteral("SELECT FModelID FROM cqproduct WHERE FXinghao = ? AND "
                                                    "FGuige = ? ORDER BY FModelID LIMIT 1"),
-                                    {model.trimmed(), spec.trimmed()});
+                                    {model.trimmed(), specification.trimmed()});
     if (!id.isValid() || id.isNull())
         return std::nullopt;
     return id.toLongLong();
@@ -88,8 +88,8 @@ QString balanceBefore(const BalanceColumns& cols, const QString& key, const QStr
 
 }  // namespace
 
-QString GetProductMaterialCost(const QString& model, const QString& spec) {
-    const auto product = productByModelSpec(model, spec);
+QString GetProductMaterialCost(const QString& model, const QString& specification) {
+    const auto product = productByModelSpec(model, specification);
     if (!product)
         return {};
     // A consumption row whose material is gone has no price and adds nothing.
@@ -100,8 +100,8 @@ QString GetProductMaterialCost(const QString& model, const QString& spec) {
     return platform::FormatFloat(SysParas.PriceFormat, sum.toDouble() / 1000.0);
 }
 
-QString GetProductMaterialList(const QString& model, const QString& spec) {
-    const auto product = productByModelSpec(model, spec);
+QString GetProductMaterialList(const QString& model, const QString& specification) {
+    const auto product = productByModelSpec(model, specification);
     if (!product)
         return {};
     QSqlQuery q = db().query(QStringLiteral("SELECT m.FName, m.FPrice FROM cqconsume c JOIN cqmaterial m "

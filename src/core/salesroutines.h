@@ -17,11 +17,11 @@ enum BalanceMode {
 // empty when no product matches. When several products share model and
 // specification, the one with the lowest FModelID counts. A consumption row
 // whose material no longer exists counts 0.
-QString GetProductMaterialCost(const QString& model, const QString& spec);
+QString GetProductMaterialCost(const QString& model, const QString& specification);
 
 // "name:price,name:price" of the same product's materials in line order;
 // empty when no product matches or it has no (existing) materials.
-QString GetProductMaterialList(const QString& model, const QString& spec);
+QString GetProductMaterialList(const QString& model, const QString& specification);
 
 // Bills minus payments matching the key, formatted with AmountFormat;
 // "0" for an empty key or an unknown mode.

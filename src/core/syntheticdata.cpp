@@ -116,7 +116,7 @@ QString numbered(const QString& prefix, int n) {
 }
 
 struct ProductRow {
-    QString code, name, model, spec;
+    QString code, name, model, specification;
     double price;
 };
 
@@ -199,14 +199,14 @@ double neutralOf(double s) {
 
 QString specText(int core, double section, int voltage) {
     QString c = QString::fromUtf8(kCores[core]);
-    QString spec;
+    QString specification;
     if (c.contains(QStringLiteral("{s}"))) {
         c.replace(QStringLiteral("{s}"), sectionText(section));
-        spec = c + sectionText(neutralOf(section));
+        specification = c + sectionText(neutralOf(section));
     } else {
-        spec = c + sectionText(section);
+        specification = c + sectionText(section);
     }
-    return QString::fromUtf8(kVoltages[voltage]) + spec;
+    return QString::fromUtf8(kVoltages[voltage]) + specification;
 }
 
 void clearTables(platform::Database& db) {
@@ -269,11 +269,11 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
             const int family = c / int(std::size(kCores));
             ProductRow p;
             p.model = QString::fromUtf8(kFamilies[family].model);
-            p.spec = specText(core, kSections[section], voltage);
+            p.specification = specText(core, kSections[section], voltage);
             if (i > 0 && rng.chance(0.01)) {
                 const ProductRow& other = products[size_t(rng.below(i))];
                 p.model = other.model;
-                p.spec = other.spec;
+                p.specification = other.specification;
             }
             p.name = QString::fromUtf8(kFamilies[family].name);
             p.code = QStringLiteral("P%1").arg(i + 1, 6, 10, QLatin1Char('0'));
@@ -281,7 +281,7 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
             p.price = round2(0.8 + kSections[section] * cores * (0.9 + rng.unit() * 0.4) * (1 + voltage * 0.15));
             const int cls = subclasses[size_t(rng.below(int(subclasses.size())))];
             const double weight = round2(kSections[section] * cores * 8.9 * 1.25);
-            ins.add({i + 1, cls, p.code, p.name, p.model, p.spec, QStringLiteral("米"),
+            ins.add({i + 1, cls, p.code, p.name, p.model, p.specification, QStringLiteral("米"),
                      QString::number(round2(p.price * 0.85)), QString::number(round2(p.price * 1.3)),
                      QString::number(weight), QString::number(p.price), QString::number(round2(p.price * 1.05)),
                      QString::number(round2(p.price * 1.1)), QString::number(round2(p.price * 1.15)),
@@ -419,7 +419,7 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
                 l.personalCost = round2(p.price * (0.8 + rng.unit() * 0.1));
                 const double amount = round2(l.qty * l.price);
                 ins.add({q + 1, e, billNo, date, customers[size_t(d.customer)], d.contract, QString(), QString(),
-                         person, person, person, QString(), p.code, p.name, p.model, p.spec, l.qty,
+                         person, person, person, QString(), p.code, p.name, p.model, p.specification, l.qty,
                          QStringLiteral("米"), l.price, amount, QString::fromUtf8(rng.pick(kColors)),
                          QString::fromUtf8(rng.pick(kPacks)), QString(), QString(), dayText(d.day + 30), structure,
                          l.personalCost, round2((l.personalCost - structure) / l.personalCost * 100),
@@ -491,7 +491,7 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
                 h.amount += amount;
                 ins.add({b + 1, e, h.no, h.date, h.customer, h.contract, QString(), h.invoice, person, person, person,
                          e == 1 && b % 1000 == 0 ? QStringLiteral("50% 预付, O'Neil 确认_加急") : QString(), p.code,
-                         p.name, p.model, p.spec, qty, QStringLiteral("米"), price, amount,
+                         p.name, p.model, p.specification, qty, QStringLiteral("米"), price, amount,
                          QString::fromUtf8(rng.pick(kColors)), QString::fromUtf8(rng.pick(kPacks)), QString(),
                          QString(), quoteInter, quoteEntry,
                          invoiced ? QStringLiteral("出货已开票") : QStringLiteral("已出货没开票"), personal});

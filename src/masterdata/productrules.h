@@ -35,17 +35,17 @@ struct ProductRefusal {
     QString message;
 };
 
-// Required texts (name, model, spec, unit), then the numbers (weight, factory
+// Required texts (name, model, specification, unit), then the numbers (weight, factory
 // price, list price, sale prices 1 to 5): the first failure, in that order.
 // An empty number passes; anything else must be a plain number.
 std::optional<ProductRefusal> checkProductFields(const ProductFields& fields);
 
-// Whether model + spec, joined as one text and compared without regard to
+// Whether model + specification, joined as one text and compared without regard to
 // letter case, is what another product (not excludeId, when set) carries.
 bool productModelSpecUsed(const QString& xinghao, const QString& guige,
                           const QString& excludeId = {});
 
-// What the duplicate setting ("产品重复处理方式") asks for when model + spec
+// What the duplicate setting ("产品重复处理方式") asks for when model + specification
 // is already used: "1" refuse, "2" ask, anything else no test.
 enum class DuplicateAction { None, Refuse, Ask };
 DuplicateAction duplicateAction(const QString& mode, bool used);

@@ -24,19 +24,19 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return nullptr;
     const int col = index.column();
     const int row = index.row() + 1;
-    const GridEditor spec = model->editorFor(col, row);
+    const GridEditor wanted = model->editorFor(col, row);
     QWidget* editor = nullptr;
-    switch (spec.kind) {
+    switch (wanted.kind) {
     case GridEditorKind::None:
         return nullptr;
     case GridEditorKind::Combo:
     case GridEditorKind::ComboList: {
         auto* combo = new QComboBox(parent);
-        combo->setEditable(spec.kind == GridEditorKind::Combo);
-        combo->addItems(spec.items);
+        combo->setEditable(wanted.kind == GridEditorKind::Combo);
+        combo->addItems(wanted.items);
         combo->setFrame(false);
-        if (combo->lineEdit() && spec.maxLength > 0)
-            combo->lineEdit()->setMaxLength(spec.maxLength);
+        if (combo->lineEdit() && wanted.maxLength > 0)
+            combo->lineEdit()->setMaxLength(wanted.maxLength);
         if (combo->lineEdit())
             combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
         editor = combo;
@@ -46,9 +46,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case GridEditorKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
-        if (spec.maxLength > 0)
-            edit->setMaxLength(spec.maxLength);
-        if (spec.kind == GridEditorKind::Float) {
+        if (wanted.maxLength > 0)
+            edit->setMaxLength(wanted.maxLength);
+        if (wanted.kind == GridEditorKind::Float) {
             // Keys that cannot be part of a number do nothing; the text is
             // still checked when it is used.
             static const QRegularExpression re(

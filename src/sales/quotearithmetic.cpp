@@ -83,16 +83,16 @@ QString marginText(const QString& v) {
 
 void lookupCosts(QuoteLine& line, const QuoteContext& ctx) {
     const QString model = line.trimmed(QcModel);
-    const QString spec = line.trimmed(QcSpec);
+    const QString specification = line.trimmed(QcSpec);
     if (ctx.lookups.materialCost)
-        line[QcStructCost] = ctx.lookups.materialCost(model, spec);
+        line[QcStructCost] = ctx.lookups.materialCost(model, specification);
     if (ctx.lookups.materialList)
-        line[QcMaterialPrice] = ctx.lookups.materialList(model, spec);
+        line[QcMaterialPrice] = ctx.lookups.materialList(model, specification);
     if (ctx.settings.autoPersonalCost) {
         const QString customer = ctx.customer.trimmed();
         line[QcPersonalCost] = (customer.isEmpty() || !ctx.lookups.lastPersonalCost)
                                    ? QString()
-                                   : ctx.lookups.lastPersonalCost(model, spec, customer);
+                                   : ctx.lookups.lastPersonalCost(model, specification, customer);
     }
 }
 
@@ -275,7 +275,7 @@ void fillPickedProduct(QuoteLine& line, const PickedProduct& product, const Quot
     line[QcCode] = product.code;
     line[QcName] = product.name;
     line[QcModel] = product.model;
-    line[QcSpec] = product.spec;
+    line[QcSpec] = product.specification;
     line[QcUnit] = product.unit;
     line[QcStructCost] = product.factoryPrice;
     if (!line.isEmpty(QcModel) && !line.isEmpty(QcSpec))

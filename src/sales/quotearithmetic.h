@@ -21,11 +21,11 @@ struct QuoteSettings {
 };
 
 // The lookups the rules need; each returns the empty text when there is
-// nothing to say (no product of that model and spec, no earlier quote).
+// nothing to say (no product of that model and specification, no earlier quote).
 struct QuoteLookups {
-    std::function<QString(const QString& model, const QString& spec)> materialCost;
-    std::function<QString(const QString& model, const QString& spec)> materialList;
-    std::function<QString(const QString& model, const QString& spec, const QString& customer)>
+    std::function<QString(const QString& model, const QString& specification)> materialCost;
+    std::function<QString(const QString& model, const QString& specification)> materialList;
+    std::function<QString(const QString& model, const QString& specification, const QString& customer)>
         lastPersonalCost;
 };
 
@@ -47,24 +47,24 @@ bool applyQuoteCellRule(QuoteLine& line, int col, const QuoteContext& ctx);
 
 // "重算" for one line: structure cost and material list from today's material
 // prices, the customer's last personal cost when the option is on, then the
-// margins and the profit. Lines without model or spec are left alone.
+// margins and the profit. Lines without model or specification are left alone.
 void recalcQuoteLine(QuoteLine& line, const QuoteContext& ctx);
 
 // The product row a pick reads from cqproduct.
 struct PickedProduct {
-    QString code, name, model, spec, unit, factoryPrice;
+    QString code, name, model, specification, unit, factoryPrice;
 };
 
 // The index (into the data lines, 0 = grid row 1) a picked product goes to:
-// the line after the last one with a model or spec. Equal to lines.size() when
+// the line after the last one with a model or specification. Equal to lines.size() when
 // a line has to be appended first.
 int pickTargetIndex(const QuoteLines& lines);
 // A pick appends a line when the last product line is the grid's last line.
 bool pickNeedsNewLine(const QuoteLines& lines);
 
-// Fills a line from a picked product: code, name, model, spec, unit and the
+// Fills a line from a picked product: code, name, model, specification, unit and the
 // factory price as structure cost, replaced by the material cost (and with the
-// material list and the last personal cost) when model and spec are both set.
+// material list and the last personal cost) when model and specification are both set.
 void fillPickedProduct(QuoteLine& line, const PickedProduct& product, const QuoteContext& ctx);
 
 }  // namespace sales

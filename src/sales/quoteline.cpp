@@ -9,13 +9,13 @@ bool isQuoteNumberColumn(int col) {
 bool isProductLine(const QuoteLine& line, const QString& rule) {
     const bool name = !line.isEmpty(QcName);
     const bool model = !line.isEmpty(QcModel);
-    const bool spec = !line.isEmpty(QcSpec);
+    const bool specification = !line.isEmpty(QcSpec);
     if (rule == QLatin1String("1"))
-        return model || spec;
+        return model || specification;
     if (rule == QLatin1String("2"))
-        return model && spec;
+        return model && specification;
     if (rule == QLatin1String("3"))
-        return name || model || spec;
+        return name || model || specification;
     return false;
 }
 

@@ -9,13 +9,13 @@
 
 namespace sales {
 
-QString LastPersonalCost(const QString& model, const QString& spec, const QString& customer) {
+QString LastPersonalCost(const QString& model, const QString& specification, const QString& customer) {
     if (customer.trimmed().isEmpty())
         return {};
     QSqlQuery q = platform::Database::instance().query(
         QStringLiteral("SELECT DISTINCT fdate AS fdate, FGRCB FROM cqsalequote "
                        "WHERE fxinghao=? AND fguige=? AND fcs=? ORDER BY fdate DESC LIMIT 1"),
-        {model, spec, customer});
+        {model, specification, customer});
     if (!q.next())
         return {};
     return core::VariantText(q.value(1));
@@ -37,12 +37,12 @@ QuoteContext databaseQuoteContext(const QString& customer) {
     return ctx;
 }
 
-RecentPrices LoadRecentPrices(const QString& model, const QString& spec, const QString& price) {
+RecentPrices LoadRecentPrices(const QString& model, const QString& specification, const QString& price) {
     RecentPrices out;
     QSqlQuery q = platform::Database::instance().query(
         QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalequote "
                        "WHERE fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
-        {model, spec});
+        {model, specification});
     while (q.next())
         out.entries.push_back({core::VariantText(q.value(0)), core::VariantText(q.value(1))});
 
@@ -74,7 +74,7 @@ std::optional<PickedProduct> ReadPickedProduct(int modelId) {
     p.code = core::VariantText(q.value(0));
     p.name = core::VariantText(q.value(1));
     p.model = core::VariantText(q.value(2));
-    p.spec = core::VariantText(q.value(3));
+    p.specification = core::VariantText(q.value(3));
     p.unit = core::VariantText(q.value(4));
     p.factoryPrice = core::VariantText(q.value(5));
     return p;

@@ -47,7 +47,7 @@ struct QuoteRefusal {
 };
 
 // The checks of a save, in their order: customer, number, number used by
-// another quote, at least one product line by the name/model/spec rule, and
+// another quote, at least one product line by the name/model/specification rule, and
 // every number cell of a product line a number.
 QuoteRefusal CheckQuote(const QuoteDocument& doc, const QString& nameModelSpecRule);
 

@@ -68,9 +68,9 @@ RecentPricePanel::RecentPricePanel(QWidget* parent) : QFrame(parent) {
     showPrices({});
 }
 
-void RecentPricePanel::ShowRecentPrices(const QString& model, const QString& spec,
+void RecentPricePanel::ShowRecentPrices(const QString& model, const QString& specification,
                                         const QString& price) {
-    showPrices(LoadRecentPrices(model, spec, price));
+    showPrices(LoadRecentPrices(model, specification, price));
 }
 
 void RecentPricePanel::showPrices(const RecentPrices& prices) {

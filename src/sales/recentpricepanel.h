@@ -23,7 +23,7 @@ public:
     explicit RecentPricePanel(QWidget* parent);
 
     // ShowRecentPrices: fills the grid from the product's earlier quotes.
-    void ShowRecentPrices(const QString& model, const QString& spec, const QString& price);
+    void ShowRecentPrices(const QString& model, const QString& specification, const QString& price);
     void showPrices(const RecentPrices& prices);
     // Puts the panel over the lower right corner of its parent.
     void placeInCorner();

@@ -306,10 +306,10 @@ void TfrmSaleQuote::refreshTotals() {
 
 void TfrmSaleQuote::showRecentPricesOf(int row) {
     const QString model = gridModel->cell(QcModel, row).trimmed();
-    const QString spec = gridModel->cell(QcSpec, row).trimmed();
-    if ((model + spec).isEmpty())
+    const QString specification = gridModel->cell(QcSpec, row).trimmed();
+    if ((model + specification).isEmpty())
         return;
-    pjinqijiage->ShowRecentPrices(model, spec, gridModel->cell(QcPrice, row).trimmed());
+    pjinqijiage->ShowRecentPrices(model, specification, gridModel->cell(QcPrice, row).trimmed());
 }
 
 void TfrmSaleQuote::sprecalcClick() {

@@ -26,10 +26,11 @@ class DataFunctionsTest : public ::testing::Test {
 protected:
     testsupport::ScopedDeliveredDatabase m_db;
 
-    void addProduct(int id, int classId, const QString& name, const QString& model, const QString& spec) {
+    void addProduct(int id, int classId, const QString& name, const QString& model,
+                    const QString& specification) {
         db().execute(QStringLiteral("INSERT INTO cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FIndex) "
                                     "VALUES(?,?,?,?,?,?)"),
-                     {id, classId, name, model, spec, id});
+                     {id, classId, name, model, specification, id});
     }
 };
 

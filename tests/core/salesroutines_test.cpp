@@ -184,9 +184,9 @@ protected:
         db().execute(QStringLiteral("INSERT INTO cqmaterial(FItemID,FParentID,FName,FPrice) VALUES"
                                     "(10,1,'铜',3.5),(11,1,'PVC',12),(12,1,'钢''带',0.25)"));
     }
-    void addProduct(int id, const QString& model, const QString& spec) {
+    void addProduct(int id, const QString& model, const QString& specification) {
         db().execute(QStringLiteral("INSERT INTO cqproduct(FModelID,FClassID,FName,FXinghao,FGuige) VALUES(?,1,'p',?,?)"),
-                     {id, model, spec});
+                     {id, model, specification});
     }
     void addConsume(int product, int entry, int material, double consume) {
         db().execute(QStringLiteral("INSERT INTO cqconsume(FModelID,FEntryID,FMaterialID,FConsume) VALUES(?,?,?,?)"),

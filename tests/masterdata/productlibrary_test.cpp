@@ -51,8 +51,8 @@ TEST_F(ProductLibraryTest, SearchWordsEachInModelOrSpecOverAllClasses) {
         const char* text;
         QList<int> expected;
     } cases[] = {
-        {"yjv", {2, 8, 3, 1}},          // ordered by model, then spec; case-blind
-        {"  yjv   3*95 ", {2, 1}},      // both words, each in model or spec
+        {"yjv", {2, 8, 3, 1}},          // ordered by model, then specification; case-blind
+        {"  yjv   3*95 ", {2, 1}},      // both words, each in model or specification
         {"3*95 YJV22", {1}},
         {"%", {5}},                     // wildcards are matched literally
         {"_", {5}},

@@ -12,7 +12,7 @@ namespace {
 
 struct FakeCatalogue {
     std::map<std::pair<QString, QString>, QString> cost, list;
-    std::map<QString, QString> lastCost;  // by model+spec+customer
+    std::map<QString, QString> lastCost;  // by model+specification+customer
     int lastCostCalls = 0;
 };
 
@@ -233,7 +233,7 @@ TEST_F(QuoteArithmetic, ModelAndSpecLookUpCostsAndDefaultUnit) {
     line[QcPersonalCost] = QStringLiteral("99");
     type(QcModel, QStringLiteral("YJV"));
     EXPECT_EQ(line[QcUnit], "米");
-    EXPECT_EQ(line[QcStructCost], "");  // spec still empty
+    EXPECT_EQ(line[QcStructCost], "");  // specification still empty
     type(QcSpec, QStringLiteral(" 3*95 "));
     EXPECT_EQ(line[QcStructCost], "120.50");
     EXPECT_EQ(line[QcMaterialPrice], "铜:68.5,PVC:9");
@@ -252,7 +252,7 @@ TEST_F(QuoteArithmetic, ModelAndSpecLookUpCostsAndDefaultUnit) {
     ctx.customer = QStringLiteral("  ");
     type(QcSpec, QStringLiteral("3*95"));
     EXPECT_EQ(cat.lastCostCalls, calls);
-    // Margins are not recomputed by the model and spec rule.
+    // Margins are not recomputed by the model and specification rule.
     EXPECT_EQ(line[QcCostMargin], "");
 }
 
@@ -266,7 +266,7 @@ TEST_F(QuoteArithmetic, RecalcRefreshesCostsAndMarginsButNotTheAmount) {
     lines[0][QcPrice] = QStringLiteral("125");
     lines[0][QcQty] = QStringLiteral("2");
     lines[0][QcAmount] = QStringLiteral("1.00");
-    lines[1][QcModel] = QStringLiteral("BV");  // no spec: skipped
+    lines[1][QcModel] = QStringLiteral("BV");  // no specification: skipped
     lines[1][QcStructCost] = QStringLiteral("5");
     for (QuoteLine& l : lines)
         recalcQuoteLine(l, ctx);

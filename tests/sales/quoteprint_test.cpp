@@ -45,12 +45,12 @@ QString shippedTemplates() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/templates/");
 }
 
-QuoteLine line(const QString& name, const QString& model, const QString& spec, const QString& qty,
+QuoteLine line(const QString& name, const QString& model, const QString& specification, const QString& qty,
                const QString& price, const QString& amount) {
     QuoteLine l;
     l[QcName] = name;
     l[QcModel] = model;
-    l[QcSpec] = spec;
+    l[QcSpec] = specification;
     l[QcQty] = qty;
     l[QcUnit] = QStringLiteral("米");
     l[QcPrice] = price;

@@ -30,12 +30,12 @@ void setCounter(const QString& value) {
                  {value, kQuoteCounter});
 }
 
-QuoteLine productLine(const QString& model, const QString& spec, const QString& qty,
+QuoteLine productLine(const QString& model, const QString& specification, const QString& qty,
                       const QString& price) {
     QuoteLine l;
     l[QcName] = QStringLiteral("电力电缆");
     l[QcModel] = model;
-    l[QcSpec] = spec;
+    l[QcSpec] = specification;
     l[QcQty] = qty;
     l[QcUnit] = QStringLiteral("米");
     l[QcPrice] = price;
@@ -199,7 +199,7 @@ TEST_F(QuoteStore, ChecksRefuseInOrderAndWriteNothing) {
          QStringLiteral("必须输入【单号】！"), QuoteRefusal::Field::BillNo},
         {"duplicate", [](QuoteDocument& d) { d.header.billNo = "TAKEN"; }, "1",
          QStringLiteral("单号已被使用。单号不允许重复，请更改！"), QuoteRefusal::Field::BillNo},
-        {"rule 2 without spec",
+        {"rule 2 without specification",
          [](QuoteDocument& d) {
              for (QuoteLine& l : d.lines)
                  l[QcSpec].clear();
