@@ -25,7 +25,8 @@ struct QuoteSettings {
 struct QuoteLookups {
     std::function<QString(const QString& model, const QString& specification)> materialCost;
     std::function<QString(const QString& model, const QString& specification)> materialList;
-    std::function<QString(const QString& model, const QString& specification, const QString& customer)>
+    std::function<QString(const QString& model, const QString& specification,
+                          const QString& customer)>
         lastPersonalCost;
 };
 

@@ -49,8 +49,8 @@ struct QuoteLine {
 using QuoteLines = std::vector<QuoteLine>;
 
 // Which of name, model and specification make a row a product line, by the
-// parameter "名称型号规格" ("1": model or specification; "2": model and specification; "3": name,
-// model or specification; anything else: no row counts).
+// parameter "名称型号规格" ("1": model or specification; "2": model and
+// specification; "3": name, model or specification; anything else: no row counts).
 bool isProductLine(const QuoteLine& line, const QString& nameModelSpecRule);
 
 }  // namespace sales

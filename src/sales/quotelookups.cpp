@@ -9,7 +9,8 @@
 
 namespace sales {
 
-QString LastPersonalCost(const QString& model, const QString& specification, const QString& customer) {
+QString LastPersonalCost(const QString& model, const QString& specification,
+                         const QString& customer) {
     if (customer.trimmed().isEmpty())
         return {};
     QSqlQuery q = platform::Database::instance().query(
@@ -37,7 +38,8 @@ QuoteContext databaseQuoteContext(const QString& customer) {
     return ctx;
 }
 
-RecentPrices LoadRecentPrices(const QString& model, const QString& specification, const QString& price) {
+RecentPrices LoadRecentPrices(const QString& model, const QString& specification,
+                              const QString& price) {
     RecentPrices out;
     QSqlQuery q = platform::Database::instance().query(
         QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalequote "

@@ -13,7 +13,8 @@ namespace sales {
 
 // FGRCB of the customer's newest quote line of this model and specification, as the
 // database renders it; empty when the customer is empty or has none.
-QString LastPersonalCost(const QString& model, const QString& specification, const QString& customer);
+QString LastPersonalCost(const QString& model, const QString& specification,
+                         const QString& customer);
 
 // The lookups of the quote rules against the open database.
 QuoteLookups databaseQuoteLookups();
@@ -32,7 +33,8 @@ struct RecentPrices {
     QVector<Entry> entries;  // at most 5
     QString ratioText;       // "价格比率: x%" or empty
 };
-RecentPrices LoadRecentPrices(const QString& model, const QString& specification, const QString& price);
+RecentPrices LoadRecentPrices(const QString& model, const QString& specification,
+                              const QString& price);
 
 inline const QString kRecentPricesCaption = QStringLiteral("产品近5次销售价格");
 inline const QString kRecentPricesRatioHint = QStringLiteral("(即时价格-最近价格)/最近价格");

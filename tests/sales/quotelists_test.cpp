@@ -15,8 +15,8 @@ namespace {
 // The hint a lookup of the one column would give: its first stored row.
 QString hintOf(int col) {
     return core::VariantText(platform::Database::instance().scalar(
-        QStringLiteral("SELECT FHint FROM picxGridsetting WHERE ftablename='cqsalequote' AND findex=? "
-                       "ORDER BY rowid"),
+        QStringLiteral("SELECT FHint FROM picxGridsetting WHERE ftablename='cqsalequote' "
+                       "AND findex=? ORDER BY rowid"),
         {col}));
 }
 
@@ -25,12 +25,13 @@ QString hintOf(int col) {
 TEST(QuoteLists, HeaderHintsFollowTheStoredIndexAndTheFirstRowOfAnIndex) {
     testsupport::ScopedDeliveredDatabase database;
     platform::Database& db = platform::Database::instance();
-    db.execute(QStringLiteral("UPDATE picxGridsetting SET FHint=? WHERE ftablename='cqsalequote' AND findex=3"),
+    db.execute(QStringLiteral("UPDATE picxGridsetting SET FHint=? "
+                              "WHERE ftablename='cqsalequote' AND findex=3"),
                {QStringLiteral("型号提示")});
     // A second row for an index and rows outside the grid change nothing.
     for (int index : {3, -1, int(QuoteColumnCount), 999})
-        db.execute(QStringLiteral("INSERT INTO picxGridsetting(ftablename,ffieldname,fshowname,fwidth,"
-                                  "findex,FHint) VALUES('cqsalequote','x','x',10,?,'多余')"),
+        db.execute(QStringLiteral("INSERT INTO picxGridsetting(ftablename,ffieldname,fshowname,"
+                                  "fwidth,findex,FHint) VALUES('cqsalequote','x','x',10,?,'多余')"),
                    {index});
 
     const QStringList hints = QuoteHeaderHints();

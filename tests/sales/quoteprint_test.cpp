@@ -45,8 +45,8 @@ QString shippedTemplates() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/templates/");
 }
 
-QuoteLine line(const QString& name, const QString& model, const QString& specification, const QString& qty,
-               const QString& price, const QString& amount) {
+QuoteLine line(const QString& name, const QString& model, const QString& specification,
+               const QString& qty, const QString& price, const QString& amount) {
     QuoteLine l;
     l[QcName] = name;
     l[QcModel] = model;

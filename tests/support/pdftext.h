@@ -14,7 +14,8 @@ inline QString pdfText(const QString& file) {
     if (!p.waitForFinished(30000))
         return {};
     // The CJK font maps some characters to their radical forms; fold them back.
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QString text = QString::fromUtf8(p.readAllStandardOutput())
+                       .normalized(QString::NormalizationForm_KC);
     return text.replace(QChar(0x2EDA), QChar(0x9875))   // 页
         .replace(QChar(0x2EA0), QChar(0x6C11))          // 民
         .replace(QChar(0x2EC4), QChar(0x897F));         // 西
