@@ -7,6 +7,7 @@
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
 #include "platform/database.h"
+#include "platform/eventguard.h"
 #include "platform/gbk.h"
 #include "platform/launcher.h"
 #include "platform/messages.h"
@@ -157,13 +158,10 @@ void TfrmMain::setLoginStep(LoginStep step) {
 
 template <typename F>
 void TfrmMain::guarded(F&& command) {
-    try {
+    platform::runGuarded([&] {
         command();
-    } catch (const platform::SqlError& e) {
-        platform::showError(this, e.message());
-    } catch (const std::exception& e) {
-        platform::showError(this, QString::fromUtf8(e.what()));
-    }
+        return true;
+    });
 }
 
 void TfrmMain::buildMenus() {

@@ -6,6 +6,7 @@
 #include "core/salesroutines.h"
 #include "core/sysparas.h"
 #include "masterdata/productselect.h"
+#include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
@@ -280,16 +281,12 @@ void DocumentEditor::sbprintbillClick() {
         guarded([this] { PrintDocument(true, false); });
 }
 
+// The program's one error guard: an error is shown as everywhere else.
 bool DocumentEditor::guarded(const std::function<void()>& command) {
-    try {
+    return platform::runGuarded([&] {
         command();
         return true;
-    } catch (const std::exception& e) {
-        platform::showError(this, QString::fromUtf8(e.what()));
-    } catch (...) {
-        platform::showError(this, QStringLiteral("未知错误"));
-    }
-    return false;
+    });
 }
 
 void DocumentEditor::focusCustomer() {
