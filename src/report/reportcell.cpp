@@ -4,18 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace report {
 
 namespace {
-
-// Geometry from files is outside input: sums are taken wide and held to
-// 32 bits instead of overflowing.
-std::int32_t sat(long long v) {
-    return std::int32_t(std::clamp<long long>(v, std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 // Trunc(x + 0.5), as the layout rounds.
 long long roundHalfUp(double x) { return static_cast<long long>(std::trunc(x + 0.5)); }
@@ -197,7 +189,7 @@ void TReportCell::CopyCell(const TReportCell& source, bool insertMode) {
 }
 
 void TReportCell::CalcCellHeight() {
-    const std::int32_t minimum = sat(0LL + m_rec.TopBorderWidth + 18 + m_rec.BottomBorderWidth);
+    const std::int32_t minimum = Saturate32(0LL + m_rec.TopBorderWidth + 18 + m_rec.BottomBorderWidth);
     if (2LL * m_rec.Inset >= m_rec.CellWidth) {
         m_rec.RequiredHeight = minimum;
         return;
@@ -210,7 +202,7 @@ void TReportCell::CalcCellHeight() {
         std::int32_t lowestTop = 0;
         const QList<TReportCell*> slaves = owner->m_slaves;
         for (TReportCell* s : slaves) {
-            s->m_rec.RequiredHeight = sat(0LL + s->m_rec.TopBorderWidth + 18 + s->m_rec.BottomBorderWidth);
+            s->m_rec.RequiredHeight = Saturate32(0LL + s->m_rec.TopBorderWidth + 18 + s->m_rec.BottomBorderWidth);
             if (s->m_ownerLine)
                 s->m_ownerLine->CalcLineHeight();
             sum += s->CellLineHeight();
@@ -221,7 +213,7 @@ void TReportCell::CalcCellHeight() {
         }
         const long long total = 0LL + owner->CellLineHeight() + sum;
         if (lowest == this && total < owner->m_rec.GroupHeight)
-            m_rec.RequiredHeight = sat(CellLineHeight() + (owner->m_rec.GroupHeight - total));
+            m_rec.RequiredHeight = Saturate32(CellLineHeight() + (owner->m_rec.GroupHeight - total));
         return;
     }
 
@@ -234,7 +226,7 @@ void TReportCell::CalcCellHeight() {
         height += measurer.LetterHeight(m_font);
     if (height <= 0)
         height = 16;
-    const std::int32_t needed = sat(height + 2 + m_rec.TopBorderWidth + m_rec.BottomBorderWidth);
+    const std::int32_t needed = Saturate32(height + 2 + m_rec.TopBorderWidth + m_rec.BottomBorderWidth);
 
     if (m_slaves.isEmpty()) {
         m_rec.RequiredHeight = needed;
@@ -260,7 +252,7 @@ void TReportCell::CalcCellRects() {
         r = m_rec.GroupHeight;
     }
     const long long top = CellLineTop();
-    TRect cell{m_rec.CellLeft, sat(top), sat(0LL + m_rec.CellLeft + m_rec.CellWidth), sat(top + h)};
+    TRect cell{m_rec.CellLeft, Saturate32(top), Saturate32(0LL + m_rec.CellLeft + m_rec.CellWidth), Saturate32(top + h)};
     long long tTop = 0LL + cell.top + m_rec.TopBorderWidth + 1;
     long long tBottom = 0LL + cell.top + r - m_rec.BottomBorderWidth - 1;
     long long shift = 0;
@@ -269,8 +261,8 @@ void TReportCell::CalcCellRects() {
     else if (m_rec.VertAlign == 2)
         shift = h - r;
     m_rec.CellRect = cell;
-    m_rec.TextRect = TRect{sat(0LL + m_rec.CellLeft + m_rec.Inset + 1), sat(tTop + shift),
-                           sat(0LL + cell.right - m_rec.Inset - (owner ? 0 : 1)), sat(tBottom + shift)};
+    m_rec.TextRect = TRect{Saturate32(0LL + m_rec.CellLeft + m_rec.Inset + 1), Saturate32(tTop + shift),
+                           Saturate32(0LL + cell.right - m_rec.Inset - (owner ? 0 : 1)), Saturate32(tBottom + shift)};
 }
 
 }  // namespace report

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace report {
 
@@ -21,6 +23,13 @@ struct TRect {
     std::int32_t bottom = 0;
     friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// Geometry from files is outside input: sums are taken wide and held to
+// 32 bits instead of overflowing.
+inline std::int32_t Saturate32(long long v) {
+    return std::int32_t(std::clamp<long long>(v, std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 // A colour reference 0x00BBGGRR.
 using TColor = std::int32_t;

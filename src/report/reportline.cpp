@@ -2,16 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace report {
-
-namespace {
-std::int32_t sat(long long v) {
-    return std::int32_t(std::clamp<long long>(v, std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max()));
-}
-}  // namespace
 
 TReportLine::~TReportLine() {
     while (!m_cells.empty())
@@ -63,8 +55,8 @@ void TReportLine::CreateCells(std::int32_t left, int n, std::int32_t totalWidth)
     for (int i = 0; i < n; ++i) {
         TReportCell* cell = AddCell();
         cell->SetCellIndex(i);
-        cell->SetCellLeft(sat(left + i * w));
-        cell->SetCellWidth(sat(w));
+        cell->SetCellLeft(Saturate32(left + i * w));
+        cell->SetCellWidth(Saturate32(w));
     }
 }
 
@@ -86,7 +78,7 @@ void TReportLine::CalcLineHeight() {
                 cell->SetCellLeft(m_owner->LeftMarginPx());
         } else {
             const TReportCell* prev = m_cells[size_t(i - 1)].get();
-            cell->SetCellLeft(sat(0LL + prev->CellLeft() + prev->CellWidth()));
+            cell->SetCellLeft(Saturate32(0LL + prev->CellLeft() + prev->CellWidth()));
         }
     }
 }
@@ -108,7 +100,7 @@ TRect TReportLine::CalcLineRect() {
         widths += cell->CellWidth();
     }
     const std::int32_t left = m_cells.empty() ? 0 : m_cells.front()->CellLeft();
-    m_lineRect = TRect{left, m_lineTop, sat(left + widths), sat(0LL + m_lineTop + LineHeight())};
+    m_lineRect = TRect{left, m_lineTop, Saturate32(left + widths), Saturate32(0LL + m_lineTop + LineHeight())};
     return m_lineRect;
 }
 

@@ -1,7 +1,6 @@
 #include "report/reporttable.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace report {
 
@@ -78,8 +77,7 @@ void LayoutLines(const QList<TReportLine*>& lines, std::int32_t topMargin) {
         TReportLine* line = lines[i];
         line->SetLineIndex(std::int32_t(i));
         long long top = prev ? 0LL + prev->LineTop() + prev->LineHeight() : topMargin;
-        line->SetLineTop(std::int32_t(std::clamp<long long>(top, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max())));
+        line->SetLineTop(Saturate32(top));
         line->CalcLineRect();
         prev = line;
     }
