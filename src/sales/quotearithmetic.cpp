@@ -151,12 +151,11 @@ void personalCostRule(QuoteLine& line) {
     setProfit(line);
 }
 
-// A typed margin, without its "%"; a margin of 100 or more has no cost or
-// price behind it, so the cell is cleared and the edit refused.
-bool readMargin(QString& cell, bool& present, Num& value) {
-    const QString m = marginText(cell);
-    present = !m.isEmpty();
-    value = number(m);
+// A typed margin, without its "%" (nullopt when empty or not a number); a
+// margin of 100 or more has no cost or price behind it, so the cell is
+// cleared and the edit refused.
+bool readMargin(QString& cell, Num& value) {
+    value = number(marginText(cell));
     if (value && *value >= 100.0) {
         cell.clear();
         return false;
@@ -166,11 +165,10 @@ bool readMargin(QString& cell, bool& present, Num& value) {
 
 // Cost margin typed: works back to the personal cost.
 bool costMarginRule(QuoteLine& line) {
-    bool hasMargin = false;
     Num mv;
-    if (!readMargin(line[QcCostMargin], hasMargin, mv))
+    if (!readMargin(line[QcCostMargin], mv))
         return false;
-    line[QcPersonalCost] = hasMargin && !line.isEmpty(QcStructCost)
+    line[QcPersonalCost] = !line.isEmpty(QcStructCost)
                                ? show(kAmountFormat, fromMargin(number(line[QcStructCost]), mv))
                                : QString();
     setQuoteMargin(line);
@@ -202,11 +200,10 @@ void priceRule(QuoteLine& line, const QuoteContext& ctx) {
 
 // Quote margin typed: works back to the price.
 bool quoteMarginRule(QuoteLine& line) {
-    bool hasMargin = false;
     Num mv;
-    if (!readMargin(line[QcQuoteMargin], hasMargin, mv))
+    if (!readMargin(line[QcQuoteMargin], mv))
         return false;
-    line[QcPrice] = hasMargin && !line.isEmpty(QcPersonalCost)
+    line[QcPrice] = !line.isEmpty(QcPersonalCost)
                         ? show(kAmountFormat, fromMargin(number(line[QcPersonalCost]), mv))
                         : QString();
     line[QcAmount] = !line.isEmpty(QcPrice) && !line.isEmpty(QcQty)

@@ -156,6 +156,34 @@ TEST_F(QuoteArithmetic, MarginOfHundredOrMoreEmptiesOnlyThatCell) {
     }
 }
 
+// An emptied or unreadable margin leaves nothing to work back from: what it
+// drives is emptied, and the cell keeps what was typed.
+TEST_F(QuoteArithmetic, EmptyOrUnreadableMarginEmptiesWhatItDrives) {
+    for (const char* typed : {"", "  ", "abc", "%"}) {
+        line = QuoteLine();
+        line[QcQty] = QStringLiteral("10");
+        line[QcStructCost] = QStringLiteral("3");
+        line[QcPersonalCost] = QStringLiteral("4");
+        line[QcPrice] = QStringLiteral("5.50");
+        line[QcQuoteMargin] = QStringLiteral("27.27");
+        line[QcProfit] = QStringLiteral("15.00");
+        EXPECT_TRUE(type(QcCostMargin, QString::fromUtf8(typed))) << typed;
+        EXPECT_EQ(line[QcCostMargin], QString::fromUtf8(typed));
+        EXPECT_EQ(line[QcPersonalCost], "") << typed;
+        EXPECT_EQ(line[QcQuoteMargin], "") << typed;
+        EXPECT_EQ(line[QcProfit], "") << typed;
+
+        line[QcPersonalCost] = QStringLiteral("4");
+        line[QcAmount] = QStringLiteral("55.00");
+        EXPECT_TRUE(type(QcQuoteMargin, QString::fromUtf8(typed))) << typed;
+        EXPECT_EQ(line[QcQuoteMargin], QString::fromUtf8(typed));
+        EXPECT_EQ(line[QcPrice], "") << typed;
+        EXPECT_EQ(line[QcAmount], "") << typed;
+        EXPECT_EQ(line[QcProfit], "") << typed;
+        EXPECT_EQ(line[QcPersonalCost], "4") << typed;
+    }
+}
+
 TEST_F(QuoteArithmetic, PersonalCostDrivesBothMarginsAndProfit) {
     line[QcQty] = QStringLiteral("10");
     line[QcStructCost] = QStringLiteral("3");
