@@ -44,6 +44,20 @@ protected:
         };
     }
 
+    // A whole line: 10 at 5.50 over a personal cost of 4 and a structure cost of 3.
+    static QuoteLine pricedLine() {
+        QuoteLine l;
+        l[QcQty] = QStringLiteral("10");
+        l[QcStructCost] = QStringLiteral("3");
+        l[QcPersonalCost] = QStringLiteral("4");
+        l[QcPrice] = QStringLiteral("5.50");
+        l[QcAmount] = QStringLiteral("55.00");
+        l[QcProfit] = QStringLiteral("15.00");
+        l[QcQuoteMargin] = QStringLiteral("27.27");
+        l[QcCostMargin] = QStringLiteral("25.00");
+        return l;
+    }
+
     // Types `text` into the cell and leaves it, as the grid's validation does.
     bool type(int col, const QString& text) {
         line[col] = text;
@@ -139,15 +153,7 @@ TEST_F(QuoteArithmetic, MarginOfHundredOrMoreEmptiesOnlyThatCell) {
     for (const Case& c : {Case{QcCostMargin, "100"}, Case{QcCostMargin, "150"},
                           Case{QcCostMargin, "100%"}, Case{QcQuoteMargin, "100"},
                           Case{QcQuoteMargin, "250.5"}}) {
-        line = QuoteLine();
-        line[QcQty] = QStringLiteral("10");
-        line[QcStructCost] = QStringLiteral("3");
-        line[QcPersonalCost] = QStringLiteral("4");
-        line[QcPrice] = QStringLiteral("5.50");
-        line[QcAmount] = QStringLiteral("55.00");
-        line[QcProfit] = QStringLiteral("15.00");
-        line[QcQuoteMargin] = QStringLiteral("27.27");
-        line[QcCostMargin] = QStringLiteral("25.00");
+        line = pricedLine();
         QuoteLine before = line;
         const bool refresh = type(c.col, QString::fromUtf8(c.typed));
         EXPECT_FALSE(refresh) << c.typed;
@@ -160,21 +166,14 @@ TEST_F(QuoteArithmetic, MarginOfHundredOrMoreEmptiesOnlyThatCell) {
 // drives is emptied, and the cell keeps what was typed.
 TEST_F(QuoteArithmetic, EmptyOrUnreadableMarginEmptiesWhatItDrives) {
     for (const char* typed : {"", "  ", "abc", "%"}) {
-        line = QuoteLine();
-        line[QcQty] = QStringLiteral("10");
-        line[QcStructCost] = QStringLiteral("3");
-        line[QcPersonalCost] = QStringLiteral("4");
-        line[QcPrice] = QStringLiteral("5.50");
-        line[QcQuoteMargin] = QStringLiteral("27.27");
-        line[QcProfit] = QStringLiteral("15.00");
+        line = pricedLine();
         EXPECT_TRUE(type(QcCostMargin, QString::fromUtf8(typed))) << typed;
         EXPECT_EQ(line[QcCostMargin], QString::fromUtf8(typed));
         EXPECT_EQ(line[QcPersonalCost], "") << typed;
         EXPECT_EQ(line[QcQuoteMargin], "") << typed;
         EXPECT_EQ(line[QcProfit], "") << typed;
 
-        line[QcPersonalCost] = QStringLiteral("4");
-        line[QcAmount] = QStringLiteral("55.00");
+        line = pricedLine();
         EXPECT_TRUE(type(QcQuoteMargin, QString::fromUtf8(typed))) << typed;
         EXPECT_EQ(line[QcQuoteMargin], QString::fromUtf8(typed));
         EXPECT_EQ(line[QcPrice], "") << typed;
