@@ -56,20 +56,11 @@ void drawCellText(QPainter& p, const TReportCell& cell) {
     const TRect& tr = cell.TextRect();
     const int width = std::max(tr.right - tr.left, 1);
     // Laid out exactly as the cell was measured.
-    QTextLayout layout(CellLayoutText(cell.CellText()), ToQFont(cell.GetLogFont()), PageResolutionDevice());
+    QTextLayout layout(CellLayoutText(cell.CellText()), ToQFont(cell.GetLogFont()),
+                       PageResolutionDevice());
     layout.setTextOption(CellTextOption(cell.HorzAlign()));
     const qreal lineHeight = QFontMetricsF(layout.font(), PageResolutionDevice()).height();
-    qreal y = 0;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += lineHeight;
-    }
-    layout.endLayout();
+    BreakCellLines(layout, width, lineHeight);
 
     p.save();
     p.setClipRect(QRect(tr.left, tr.top, width, std::max(tr.bottom - tr.top, 0)), Qt::IntersectClip);

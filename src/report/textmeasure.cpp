@@ -120,20 +120,26 @@ QTextOption CellTextOption(int horzAlign) {
     return option;
 }
 
-int LayoutTextMeasurer::TextHeight(const QString& text, const LogFont& lf, int width, int horzAlign) {
-    const QFont font = ToQFont(lf);
-    QTextLayout layout(CellLayoutText(text), font, PageResolutionDevice());
-    layout.setTextOption(CellTextOption(horzAlign));
+int BreakCellLines(QTextLayout& layout, int width, qreal lineHeight) {
     int lines = 0;
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(std::max(width, 1));
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, lines * lineHeight));
         ++lines;
     }
     layout.endLayout();
+    return lines;
+}
+
+int LayoutTextMeasurer::TextHeight(const QString& text, const LogFont& lf, int width, int horzAlign) {
+    const QFont font = ToQFont(lf);
+    QTextLayout layout(CellLayoutText(text), font, PageResolutionDevice());
+    layout.setTextOption(CellTextOption(horzAlign));
+    const int lines = BreakCellLines(layout, std::max(width, 1), 0);
     return lines * QFontMetrics(font, PageResolutionDevice()).height();
 }
 

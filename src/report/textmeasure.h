@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPaintDevice>
 #include <QString>
+#include <QTextLayout>
 #include <QTextOption>
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,11 @@ QString CellLayoutText(const QString& text);
 // Word wrap (inside words wider than a line too) and the horizontal
 // alignment 0 left, 1 centre, 2 right.
 QTextOption CellTextOption(int horzAlign);
+
+// Breaks a cell's laid-out text into lines `width` pixels wide, each placed
+// `lineHeight` below the one before; returns the number of lines. Measuring
+// and drawing both break lines here, so they cannot come apart.
+int BreakCellLines(QTextLayout& layout, int width, qreal lineHeight);
 
 class TextMeasurer {
 public:
