@@ -20,7 +20,7 @@ struct GridRow {
 // columns by number, so the order of these lists is fixed:
 //  cqsalequote 1-20, cqsalebill 1-16 (the upgrade adds 17), cqsaleshoukuan
 //  1 finterid, 7 famount (the upgrade moves 7-11 right and puts FInvoiceNo
-//  at 7), cqproduct 1 FModelID and 4-6 name/model/spec, cqmaterial 1 FItemID,
+//  at 7), cqproduct 1 FModelID and 4-6 name/model/specification, cqmaterial 1 FItemID,
 //  3 FName, 4 FPrice, 8 columns in all, picuslink/piperlink 1 FItemID, 3 fname.
 const GridRow kQuoteGrid[] = {
     {"FInterID", "单据ID", 0, -1},

@@ -123,9 +123,9 @@ struct CoreGroup {
     double section;  // mm2
 };
 
-QVector<CoreGroup> parseSections(const QString& spec) {
+QVector<CoreGroup> parseSections(const QString& specification) {
     QVector<CoreGroup> out;
-    for (const QString& part : spec.split(QLatin1Char('+'))) {
+    for (const QString& part : specification.split(QLatin1Char('+'))) {
         const QStringList nx = part.split(QLatin1Char('*'));
         out.append({nx.value(0).toInt(), nx.value(1).toDouble()});
     }
@@ -175,9 +175,9 @@ struct Consumption {
     double kgPerKm;
 };
 
-QVector<Consumption> consumptionOf(const Model& m, const QString& spec) {
+QVector<Consumption> consumptionOf(const Model& m, const QString& specification) {
     double conductor = 0, insulation = 0, filler = 0, tape = 0, inner = 0, steel = 0, braid = 0, sheath = 0;
-    const QVector<CoreGroup> groups = parseSections(spec);
+    const QVector<CoreGroup> groups = parseSections(specification);
     int cores = 0;
     double coreDiameter = 0;  // largest insulated core
     double coreArea = 0;      // sum of insulated core cross-sections
@@ -274,8 +274,8 @@ void insertStarterCatalogue(platform::Database& db) {
     QHash<int, int> indexInClass;
     for (const Model& m : kModels) {
         for (const char* s : m.sections) {
-            const QString spec = QString::fromUtf8(s);
-            const QVector<Consumption> use = consumptionOf(m, spec);
+            const QString specification = QString::fromUtf8(s);
+            const QVector<Consumption> use = consumptionOf(m, specification);
             double weight = 0, cost = 0;
             for (const Consumption& c : use) {
                 weight += c.kgPerKm;
@@ -287,7 +287,7 @@ void insertStarterCatalogue(platform::Database& db) {
                                "FFactoryPrice,FHongbenPrice,FWeight,FSalePrice1,FSalePrice2,FSalePrice3,"
                                "FSalePrice4,FSalePrice5,FHide,FIndex) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
                 {modelId, m.classId, QStringLiteral("CP%1").arg(modelId, 4, 10, QLatin1Char('0')),
-                 QString::fromUtf8(m.name), QString::fromUtf8(m.model), spec, QStringLiteral("米"),
+                 QString::fromUtf8(m.name), QString::fromUtf8(m.model), specification, QStringLiteral("米"),
                  money(factory), money(factory * 1.25), QString::number(std::round(weight * 10) / 10, 'f', 1),
                  money(factory * 1.20), money(factory * 1.15), money(factory * 1.10), QString(), QString(),
                  ++indexInClass[m.classId]});

@@ -16,18 +16,18 @@ struct CatalogueFixture : ::testing::Test {
     Database& conn = Database::instance();
 
     // Material cost per metre as the quote computes it: price x consumption / 1000.
-    double structureCost(const QString& model, const QString& spec) {
+    double structureCost(const QString& model, const QString& specification) {
         return conn
             .scalar("SELECT SUM(m.FPrice*c.FConsume)/1000 FROM cqconsume c JOIN cqproduct p ON p.FModelID=c.FModelID"
                     " JOIN cqmaterial m ON m.FItemID=c.FMaterialID WHERE p.FXinghao=? AND p.FGuige=?",
-                    {model, spec})
+                    {model, specification})
             .toDouble();
     }
-    double consumption(const QString& model, const QString& spec, const QString& material) {
+    double consumption(const QString& model, const QString& specification, const QString& material) {
         return conn
             .scalar("SELECT c.FConsume FROM cqconsume c JOIN cqproduct p ON p.FModelID=c.FModelID"
                     " JOIN cqmaterial m ON m.FItemID=c.FMaterialID WHERE p.FXinghao=? AND p.FGuige=? AND m.FName=?",
-                    {model, spec, material})
+                    {model, specification, material})
             .toDouble();
     }
 };
@@ -86,7 +86,7 @@ TEST_F(CatalogueFixture, ConductorMassFollowsSectionAndDensity) {
 TEST_F(CatalogueFixture, StructureCostPerMetreIsPlausible) {
     struct Case {
         const char* model;
-        const char* spec;
+        const char* specification;
         double low, high;  // yuan per metre
     };
     const Case cases[] = {
@@ -95,9 +95,9 @@ TEST_F(CatalogueFixture, StructureCostPerMetreIsPlausible) {
         {"YJV22", "3*120+1*70", 240, 420}, {"BLV", "1*2.5", 0.1, 0.5},
     };
     for (const Case& c : cases) {
-        const double cost = structureCost(c.model, c.spec);
-        EXPECT_GE(cost, c.low) << c.model << ' ' << c.spec;
-        EXPECT_LE(cost, c.high) << c.model << ' ' << c.spec;
+        const double cost = structureCost(c.model, c.specification);
+        EXPECT_GE(cost, c.low) << c.model << ' ' << c.specification;
+        EXPECT_LE(cost, c.high) << c.model << ' ' << c.specification;
     }
     // Armour adds material: the armoured cable costs more than the plain one.
     EXPECT_GT(structureCost("YJV22", "3*95+1*50"), structureCost("YJV", "3*95+1*50"));
