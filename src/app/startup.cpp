@@ -8,6 +8,7 @@
 #include "app/database_setup.h"
 #include "app/windows.h"
 #include "core/mainwindow.h"
+#include "platform/bringtofront.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/eventguard.h"
@@ -34,14 +35,7 @@ void showMainWindow(QWidget* w) {
 }  // namespace
 
 void bringToFront(QWidget* window) {
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
+    platform::bringToFront(window);
 }
 
 void OpenProgramDatabase(const QString& path) {

@@ -1,6 +1,7 @@
 #include "core/mainwindow.h"
 
 #include "core/aboutdialog.h"
+#include "platform/bringtofront.h"
 #include "core/datafunctions.h"
 #include "core/logindialog.h"
 #include "core/showmessage.h"
@@ -488,12 +489,7 @@ QWidget* ShowMDIChild(const QString& key) {
         return frame->ShowMDIChild(key);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (isWindowOfKey(window, key)) {
-            if (window->isMinimized())
-                window->showNormal();
-            else
-                window->show();
-            window->raise();
-            window->activateWindow();
+            platform::bringToFront(window);
             return window;
         }
     }
