@@ -1,12 +1,12 @@
 #include "core/mainwindow.h"
 
 #include "core/aboutdialog.h"
-#include "platform/bringtofront.h"
 #include "core/datafunctions.h"
 #include "core/logindialog.h"
 #include "core/showmessage.h"
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
+#include "platform/bringtofront.h"
 #include "platform/database.h"
 #include "platform/eventguard.h"
 #include "platform/gbk.h"
