@@ -141,7 +141,7 @@ void DocumentEditor::buildTitlePanel() {
     row->addStretch(1);
     m_titleButtons = new QHBoxLayout;
     row->addLayout(m_titleButtons);
-    const QString subject = m_kind.titleText.trimmed();
+    const QString subject = m_kind.commandSubject;
     spnewbill = commandButton(QStringLiteral("新增(F2)"), QStringLiteral("新增") + subject, panel);
     spsavebill = commandButton(QStringLiteral("保存(F3)"), QStringLiteral("保存") + subject, panel);
     sppreviewbill =

@@ -32,6 +32,7 @@ struct DocumentKind {
     QString settingsKey;      // "cqsalequote"
     QString sheetName;        // "报价单" (line editors)
     bool lineEditor = true;   // quote and bill: line grid and function bar
+    QString commandSubject;   // "报价单": the hints read "新增报价单", "保存报价单", ...
 };
 
 class DocumentEditor : public QWidget {

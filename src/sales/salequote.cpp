@@ -31,7 +31,7 @@ namespace {
 
 const DocumentKind kQuoteKind{QStringLiteral(" 销售(报价)单"), kQuoteCounter,
                               QStringLiteral("表格设置-报价单"), QStringLiteral("cqsalequote"),
-                              QStringLiteral("报价单"), true};
+                              QStringLiteral("报价单"), true, QStringLiteral("报价单")};
 
 QComboBox* listBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);

@@ -100,6 +100,10 @@ TEST_F(SaleQuoteWindow, OpensAsNewQuoteWithNextNumberAndOneLine) {
     EXPECT_GE(w->gridModel->gridColCount(), int(QuoteColumnCount));
     EXPECT_EQ(w->edvaliddate->date(), QDate::currentDate().addDays(7));
     EXPECT_GE(w->width(), DocumentEditor::kMinWidth);
+    EXPECT_EQ(w->spnewbill->toolTip(), QStringLiteral("新增报价单"));
+    EXPECT_EQ(w->spsavebill->toolTip(), QStringLiteral("保存报价单"));
+    EXPECT_EQ(w->sppreviewbill->toolTip(), QStringLiteral("预览报价单"));
+    EXPECT_EQ(w->sbprintbill->toolTip(), QStringLiteral("打印报价单"));
 }
 
 TEST_F(SaleQuoteWindow, TypedLineShowsTotalsAndCapitals) {
