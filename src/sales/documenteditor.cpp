@@ -350,7 +350,8 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_F8: sbprintbill->click(); return true;
     default: break;
     }
-    if (ke->text() == QLatin1String("{")) {
+    // In the payment editor "{" is plain text.
+    if (m_kind.lineEditor && ke->text() == QLatin1String("{")) {
         spnewbill->click();
         return false;  // the character reaches the focused control too
     }

@@ -1,0 +1,66 @@
+// The shared editor frame without a line grid (the payment editor's kind):
+// its keys differ from the quote and bill editors'.
+#include "sales/documenteditor.h"
+
+#include "platform/messages.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace sales;
+
+namespace {
+
+bool answerYes(const QString&, const QString&) {
+    return true;
+}
+
+class FormOnlyEditor : public DocumentEditor {
+public:
+    FormOnlyEditor()
+        : DocumentEditor(DocumentKind{QStringLiteral(" 销售回款单"),
+                                      QStringLiteral("单据编号(收款)"),
+                                      QStringLiteral("表格设置-收款单"),
+                                      QStringLiteral("cqsaleshoukuan"), QString(), false,
+                                      QStringLiteral("收款单")}) {
+        headerArea()->addWidget(edcs);
+        headerArea()->addWidget(edBillNo);
+        headerArea()->addWidget(eddate);
+    }
+
+protected:
+    void LoadDocument() override {}
+    bool SaveDocument() override { return false; }
+    void PrintDocument(bool, bool) override {}
+};
+
+TEST(DocumentEditorKeys, BraceIsPlainTextOutsideTheLineEditors) {
+    testsupport::ScopedDeliveredDatabase database;
+    platform::setMessageHook(&answerYes);
+    FormOnlyEditor w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    int newClicks = 0;
+    QObject::connect(w.spnewbill, &QToolButton::clicked, [&] { ++newClicks; });
+
+    w.edcs->setFocus();
+    QTest::keyClicks(w.edcs, QStringLiteral("a{b"));
+    EXPECT_EQ(newClicks, 0);
+    EXPECT_EQ(w.edcs->currentText(), QStringLiteral("a{b"));
+    EXPECT_EQ(w.spnewbill->toolTip(), QStringLiteral("新增收款单"));
+
+    QTest::keyClick(w.edcs, Qt::Key_F2);
+    EXPECT_EQ(newClicks, 1);
+    platform::setMessageHook(nullptr);
+}
+
+}  // namespace
