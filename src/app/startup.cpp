@@ -76,11 +76,16 @@ int startProgram() {
     return rc;
 }
 
+void nameApplication() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Torvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Veltrano"));
+    // No display name: the window systems append it to the caption of every
+    // window and message box. The task bar shows the main window's caption.
+}
+
 int runProgram(int argc, char* argv[]) {
     platform::GuardedApplication a(argc, argv);
-    a.setOrganizationName(QStringLiteral("Torvik"));
-    a.setApplicationName(QStringLiteral("Veltrano"));
-    a.setApplicationDisplayName(QStringLiteral("Torvik电缆Veltrano"));
+    nameApplication();
     return startProgram();
 }
 

@@ -10,6 +10,10 @@ namespace app {
 // The program's entry: makes the application object and runs startProgram.
 int runProgram(int argc, char* argv[]);
 
+// Organisation and program name (settings and data locations); no display
+// name, so window captions stay exactly as each window sets them.
+void nameApplication();
+
 // Everything after the application object exists; returns the exit code.
 // A later instance asks the running one to come forward and returns 0; a
 // database that cannot be used is reported in one message and gives 1.

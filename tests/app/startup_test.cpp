@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -92,4 +93,17 @@ TEST_F(StartUpFixture, UnusableDatabaseEndsTheStartWithOneMessage) {
     EXPECT_EQ(readAll(dbPath), junk);
     EXPECT_FALSE(platform::Database::instance().isOpen());
     EXPECT_TRUE(SysParas.UserName.isEmpty());
+}
+
+// Captions stay as each window sets them: a display name would be appended
+// by the window system to every window and message box caption.
+TEST(StartUpNames, NoDisplayNameIsAddedToCaptions) {
+    const QString org = QCoreApplication::organizationName();
+    const QString name = QCoreApplication::applicationName();
+    app::nameApplication();
+    EXPECT_EQ(QCoreApplication::organizationName(), "Torvik");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Veltrano");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QCoreApplication::setOrganizationName(org);
+    QCoreApplication::setApplicationName(name);
 }
