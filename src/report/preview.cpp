@@ -84,9 +84,9 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     SpeedButton3 = toolButton(toolbar, bar, QStringLiteral("适合"), QStringLiteral("最适合的宿放比例"));
     SpeedButton4 = toolButton(toolbar, bar, QStringLiteral("放大"), QStringLiteral("放大"));
     SpeedButton5 = toolButton(toolbar, bar, QStringLiteral("缩小"), QStringLiteral("缩小"));
-    But1 = toolButton(toolbar, bar, QString(), QStringLiteral("第一页"), QStyle::SP_MediaSkipBackward);
     PrevPageBtn = toolButton(toolbar, bar, QString(), QStringLiteral("上一页"), QStyle::SP_MediaSeekBackward);
     NextPageBtn = toolButton(toolbar, bar, QString(), QStringLiteral("下一页"), QStyle::SP_MediaSeekForward);
+    But1 = toolButton(toolbar, bar, QString(), QStringLiteral("第一页"), QStyle::SP_MediaSkipBackward);
     But2 = toolButton(toolbar, bar, QString(), QStringLiteral("最后一页"), QStyle::SP_MediaSkipForward);
     for (QToolButton* b : {But1, PrevPageBtn, NextPageBtn, But2})
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLayout>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -92,6 +95,24 @@ TEST_F(ReportPreview, OnePageReportKeepsNextAndLastEnabledButStays) {
     EXPECT_EQ(seen.next, (QList<bool>{true, true}));
     EXPECT_EQ(seen.last, (QList<bool>{true, true}));
     EXPECT_EQ(seen.prev, (QList<bool>{false, false}));
+}
+
+// The tool bar reads from the left: print, page setup, abort, the four zoom
+// commands, then previous, next, first and last page, edit and close.
+TEST_F(ReportPreview, ToolBarButtonsStandInTheirOrder) {
+    load(1, 30);
+    QList<int> order;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        QLayout* bar = f.PrintBtn->parentWidget()->layout();
+        for (QToolButton* b : {f.PrintBtn, f.SpeedButton1, f.SpeedButton2, f.SpeedButton6, f.SpeedButton3,
+                               f.SpeedButton4, f.SpeedButton5, f.PrevPageBtn, f.NextPageBtn, f.But1, f.But2,
+                               f.EditVltk, f.CloseBtn})
+            order << bar->indexOf(b);
+    });
+    rt.PreviewReport(true);
+    ASSERT_EQ(order.size(), 13);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end());
 }
 
 TEST_F(ReportPreview, ZoomStaysWithinItsLimitsWhateverIsPressed) {
