@@ -7,6 +7,7 @@
 #include "report/reportruntime.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -195,9 +196,11 @@ void TPreviewForm::updateStatus() {
 
 void TPreviewForm::showPage() {
     const QString file = m_rt.PageFileName(m_currentPage);
-    // A page file that is missing leaves the page shown before.
-    if (!file.isEmpty())
-        ReportControl1->LoadFromFile(file);
+    // A page file that is missing leaves the page shown before; one that is
+    // there but cannot be read says so and leaves it too.
+    QString error;
+    if (!file.isEmpty() && QFileInfo::exists(file) && !ReportControl1->LoadFromFile(file, &error))
+        platform::showInfo(this, error);
     ReportControl1->SetScale(m_zoom);
     ReportControl1->setEnabled(m_rt.EnableEdit);
     placeControl();

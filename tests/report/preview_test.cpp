@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLayout>
@@ -113,6 +114,24 @@ TEST_F(ReportPreview, ToolBarButtonsStandInTheirOrder) {
     ASSERT_EQ(order.size(), 13);
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end());
+}
+
+// A page file that is there but cannot be read is refused with the reader's
+// message, and the page shown before stays.
+TEST_F(ReportPreview, UnreadablePageFileIsRefusedAndThePageBeforeStays) {
+    load(3, 700);
+    QString shown;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        QFile bad(rt.PageFileName(2));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write("not a page");
+        bad.close();
+        f.NextPageBtnClick();
+        shown = f.ReportControl()->Table().CellAt(1, 0)->CellText();
+    });
+    rt.PreviewReport(true);
+    EXPECT_EQ(shown, QStringLiteral("record1"));
+    EXPECT_EQ(runtimetest::MessageRecorder::texts(), QStringList{kOpenFileError});
 }
 
 TEST_F(ReportPreview, ZoomStaysWithinItsLimitsWhateverIsPressed) {
