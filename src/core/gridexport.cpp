@@ -54,7 +54,10 @@ bool ExportGridToExcel(const platform::GridModel& grid, const TSAVEGRID& target,
             return false;
         chosen = true;
     }
-    if (QFileInfo(fileName).suffix().isEmpty())
+    // Any name that is not already a workbook's gets the suffix, so that a
+    // dot in the name ("清单 v1.2") still yields a file the spreadsheet opens.
+    if (!fileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive) &&
+        !fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".xlsx");
     if (QFileInfo::exists(fileName) &&
         !platform::askYesNo(owner, QStringLiteral("File %1 文件已经存在，是否覆盖文件 ?").arg(fileName)))

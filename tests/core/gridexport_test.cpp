@@ -65,7 +65,7 @@ TEST_F(GridExportTest, CancelledDialogWritesNothing) {
     EXPECT_TRUE(g_shown.isEmpty());
 }
 
-TEST_F(GridExportTest, SuffixIsAddedOnlyWhenTheNameHasNone) {
+TEST_F(GridExportTest, SuffixIsAddedUnlessTheNameIsAWorkbook) {
     const struct {
         const char* chosen;
         const char* written;
@@ -74,6 +74,8 @@ TEST_F(GridExportTest, SuffixIsAddedOnlyWhenTheNameHasNone) {
         {"b.xlsx", "b.xlsx"},
         {"c.XLSX", "c.XLSX"},
         {"d.xls", "d.xls"},
+        {"清单 v1.2", "清单 v1.2.xlsx"},
+        {"e.txt", "e.txt.xlsx"},
     };
     for (const auto& c : cases) {
         m_chosen = path(QString::fromUtf8(c.chosen));
