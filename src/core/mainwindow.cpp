@@ -379,8 +379,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    // Enter walks through the frame's own controls; child windows keep their own keys.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter walks through the frame's own controls; child windows keep their own keys
+    // (a key a child window leaves alone reaches the frame, and is left alone here too).
+    const QWidget* focus = focusWidget();
+    const bool inChild = focus && m_mdi->isAncestorOf(focus);
+    if (!inChild && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         focusNextChild();
         event->accept();
         return;

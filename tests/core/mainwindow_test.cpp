@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/logindialog.h"
 #include "core/mainwindow.h"
@@ -255,6 +256,29 @@ TEST_F(MainWindowTest, ExitQuestionKeepsEverythingOpenOnNo) {
     w.findChild<QAction*>(QStringLiteral("nexit"))->trigger();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(g_messages.size(), 2);
+}
+
+TEST_F(MainWindowTest, EnterMovesOnlyThroughTheFramesOwnControls) {
+    // A child window with two edits that leaves Enter alone.
+    core::registerWindow(QStringLiteral("bill"), [] {
+        auto* window = new MainTestBill;
+        auto* column = new QVBoxLayout(window);
+        column->addWidget(new QLineEdit(window));
+        column->addWidget(new QLineEdit(window));
+        return window;
+    });
+    TfrmMain w;
+    ASSERT_TRUE(showFrame(w));
+    w.activateWindow();
+    QWidget* bill = w.ShowMDIChild(QStringLiteral("bill"));
+    ASSERT_NE(bill, nullptr);
+    const QList<QLineEdit*> edits = bill->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    edits[0]->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edits[0]->hasFocus(); }, 2000));
+    QTest::keyClick(edits[0], Qt::Key_Return);
+    EXPECT_TRUE(edits[0]->hasFocus()) << "the frame took a key of its child window";
+    g_answer = true;
 }
 
 TEST_F(MainWindowTest, TipTimerShowsOneOfTheTipsOrNothing) {
