@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
@@ -27,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <utility>
 
 namespace masterdata {
 
@@ -173,8 +175,18 @@ TfrmProduct::TfrmProduct(QWidget* parent) : QWidget(parent) {
 
 void TfrmProduct::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        guarded(this, [this] { FormShow(); });
+    // Restoring a minimized child window shows it again without it ever
+    // having been closed: the tree, the search and the grid stay as they were.
+    if (event->spontaneous() || std::exchange(m_hiddenByMinimize, false))
+        return;
+    guarded(this, [this] { FormShow(); });
+}
+
+void TfrmProduct::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The multiple-document area hides a child's contents while it is minimized.
+    if (const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget()))
+        m_hiddenByMinimize = frame->isMinimized() || frame->isShaded();
 }
 
 bool TfrmProduct::eventFilter(QObject* watched, QEvent* event) {

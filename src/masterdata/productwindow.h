@@ -68,6 +68,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -78,6 +79,7 @@ private:
     QTreeWidgetItem* selectedNode() const;
 
     platform::GridModel* m_grid = nullptr;
+    bool m_hiddenByMinimize = false;
 };
 
 // The product import of a class (a modal dialog made elsewhere), opened by a

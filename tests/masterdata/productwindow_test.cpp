@@ -10,6 +10,8 @@
 #include "platform/gridview.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -233,4 +235,29 @@ TEST(ProductWindowRegistry, ProductKeyOpensTheLibrary) {
     ASSERT_NE(library, nullptr);
     EXPECT_FALSE(library->SelectMode);
     EXPECT_EQ(library->windowTitle(), QStringLiteral("电缆产品库"));
+}
+
+// Minimizing the library in the main window and restoring it is not a new
+// opening: what the user searched for is still there.
+TEST_F(ProductWindowTest, RestoredFromMinimizedKeepsSearchAndGrid) {
+    addProductClass(1, 0, QStringLiteral("电力电缆"));
+    addProductClass(2, 0, QStringLiteral("控制电缆"));
+    addProduct(10, 1, QStringLiteral("YJV"), QStringLiteral("3*95"));
+    addProduct(11, 2, QStringLiteral("KVV"), QStringLiteral("4*1.5"));
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto* w = new TfrmProduct;
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->show();
+    ASSERT_EQ(w->grid()->cell(1, 1), QStringLiteral("10"));  // the first class
+    w->edsearch->setText(QStringLiteral("KVV"));
+    w->sbsearchClick();
+    ASSERT_EQ(w->grid()->cell(1, 1), QStringLiteral("11"));
+    for (int round = 0; round < 2; ++round) {
+        sub->showMinimized();
+        sub->showNormal();
+        EXPECT_EQ(w->edsearch->text(), QStringLiteral("KVV"));
+        EXPECT_EQ(w->grid()->cell(1, 1), QStringLiteral("11"));
+    }
 }
