@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace sales {
@@ -17,6 +18,11 @@ namespace {
 constexpr int kRows = 7;  // captions, five prices, the ratio
 constexpr int kRatioRow = 6;
 constexpr int kRowHeight = 18;
+
+// Only the ratio row has a hint.
+QString rowHint(int row) {
+    return row == kRatioRow ? kRecentPricesRatioHint : QString();
+}
 }  // namespace
 
 RecentPricePanel::RecentPricePanel(QWidget* parent) : QFrame(parent) {
@@ -63,6 +69,7 @@ RecentPricePanel::RecentPricePanel(QWidget* parent) : QFrame(parent) {
     m_view->table()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->table()->setFocusPolicy(Qt::NoFocus);
+    m_view->table()->viewport()->installEventFilter(this);
     layout->addWidget(m_view);
     setFixedSize(200, kRowHeight * kRows + 30);
     showPrices({});
@@ -88,7 +95,20 @@ void RecentPricePanel::showPrices(const RecentPrices& prices) {
     m_model->setCellAlignment(1, kRatioRow, platform::GridAlign::Center);
     m_model->setCell(1, kRatioRow, prices.ratioText);
     m_model->endUpdate();
-    m_view->setToolTip(kRecentPricesRatioHint);
+}
+
+bool RecentPricePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip || watched != m_view->table()->viewport())
+        return QFrame::eventFilter(watched, event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int tableRow = m_view->table()->rowAt(help->pos().y());
+    // The table's rows are the grid's rows below the caption row.
+    const QString hint = tableRow < 0 ? QString() : rowHint(tableRow + 1);
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), hint, m_view->table()->viewport());
+    return true;
 }
 
 void RecentPricePanel::placeInCorner() {

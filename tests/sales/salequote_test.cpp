@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -273,6 +274,18 @@ TEST_F(SaleQuoteWindow, RecentPricesFollowTheCurrentLine) {
     platform::GridModel* prices = w->pjinqijiage->gridprice();
     EXPECT_EQ(prices->cell(2, 1), "10");
     EXPECT_EQ(prices->cell(1, 6), QStringLiteral("价格比率: 10.00%"));
+
+    // The ratio's hint is over the ratio row only.
+    QTableView* table = w->pjinqijiage->findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    auto hintAt = [&](int gridRow) {
+        const QRect r = table->visualRect(table->model()->index(gridRow - 1, 1));
+        QHelpEvent e(QEvent::ToolTip, r.center(), table->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(table->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hintAt(1), QString());
+    EXPECT_EQ(hintAt(6), QStringLiteral("(即时价格-最近价格)/最近价格"));
 }
 
 }  // namespace
