@@ -56,8 +56,10 @@ int nodeCount(const QTreeWidget* tree) {
 }
 
 // A key that does not produce a character (arrows, page keys, function keys,
-// Delete) notifies nothing.
+// Delete) notifies nothing; nor does Tab, which only moves the focus.
 bool producesCharacter(const QKeyEvent* key) {
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return false;
     const QString text = key->text();
     return !text.isEmpty() && text != QStringLiteral("\x7f");
 }

@@ -76,9 +76,9 @@ TEST_F(ProductPickerTest, CharacterKeysNotifyInTypedOrderAfterTheKeys) {
     QTest::keyClicks(p->edsearch, QStringLiteral("xyz"));
     QTRY_COMPARE(owner.got, (QList<int>{11, 11, 11}));
 
-    // Keys without a character notify nothing; the picker stays open on its row.
+    // Keys without a character, and Tab, notify nothing; the picker stays open on its row.
     owner.got.clear();
-    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Home, Qt::Key_F2, Qt::Key_Delete, Qt::Key_Shift})
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Home, Qt::Key_F2, Qt::Key_Delete, Qt::Key_Shift, Qt::Key_Tab})
         QTest::keyClick(p->edsearch, k);
     QCoreApplication::processEvents();
     EXPECT_TRUE(owner.got.isEmpty());
