@@ -6,6 +6,7 @@
 #include "platform/numfmt.h"
 
 #include <QDate>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <optional>
@@ -72,6 +73,15 @@ std::pair<double, double> billAndPaymentSums(const BalanceColumns& cols, const Q
     if (!q.next())
         return {0.0, 0.0};
     return {q.value(0).toDouble(), q.value(1).toDouble()};
+}
+
+// The document numbers compare as their column does (COLLATE NOCASE folds
+// ASCII letters only).
+QString asciiLower(QString text) {
+    for (QChar& c : text)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return text;
 }
 
 QString isoDay(const QString& dateText) {
@@ -176,26 +186,50 @@ void SyncBillPersonalCost() {
 
 QString GetNextDocumentNo(const QString& counterName, int width) {
     QString prefix;
-    if (counterName == QStringLiteral("单据编号"))
+    QString table;
+    if (counterName == QStringLiteral("单据编号")) {
         prefix = SysParas.BillPrefix;
-    else if (counterName == QStringLiteral("单据编号(报价)"))
+        table = QStringLiteral("cqsalebill");
+    } else if (counterName == QStringLiteral("单据编号(报价)")) {
         prefix = SysParas.QuotePrefix;
-    else if (counterName == QStringLiteral("单据编号(收款)"))
+        table = QStringLiteral("cqsalequote");
+    } else if (counterName == QStringLiteral("单据编号(收款)")) {
         prefix = SysParas.ReceiptPrefix;
-    else
+        table = QStringLiteral("cqsaleshoukuan");
+    } else {
         return {};
+    }
     const QVariant v =
         db().scalar(QStringLiteral("SELECT fparameter FROM pisysparameter WHERE fname = ?"), {counterName});
     if (!v.isValid())
         throw std::runtime_error(QStringLiteral("找不到单据编号计数器“%1”").arg(counterName).toStdString());
     bool ok = false;
-    const qlonglong n = VariantText(v).trimmed().toLongLong(&ok);
+    const qlonglong stored = VariantText(v).trimmed().toLongLong(&ok);
     if (!ok)
         throw std::runtime_error(QStringLiteral("单据编号计数器“%1”的值“%2”不是整数")
                                      .arg(counterName, VariantText(v))
                                      .toStdString());
-    const QString t = QString::number(n + 1);
-    return prefix + QString(qMax(0, width - t.length()), QLatin1Char('0')) + t;
+    auto format = [&](qlonglong n) {
+        const QString t = QString::number(n);
+        return prefix + QString(qMax(0, width - t.length()), QLatin1Char('0')) + t;
+    };
+    qlonglong next = stored + 1;
+    if (!db().exists(QStringLiteral("SELECT 1 FROM %1 WHERE fbillno = ? LIMIT 1").arg(table), {format(next)}))
+        return format(next);
+
+    // After a counter reset the stored documents keep their numbers, and a
+    // taken number would be refused at every save: skip the taken ones and
+    // move the counter past them, so later calls start behind them.
+    QSet<QString> taken;
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT DISTINCT fbillno FROM %1 WHERE fbillno IS NOT NULL").arg(table));
+    while (q.next())
+        taken.insert(asciiLower(q.value(0).toString()));
+    while (taken.contains(asciiLower(format(next))))
+        ++next;
+    db().execute(QStringLiteral("UPDATE pisysparameter SET fparameter = ? WHERE fname = ?"),
+                 {QString::number(next - 1), counterName});
+    return format(next);
 }
 
 }  // namespace core

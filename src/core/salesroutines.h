@@ -46,7 +46,10 @@ void SyncBillPersonalCost();
 // Prefix of the counter + (stored counter + 1), zero-padded to `width`
 // digits, a longer number not cut: "单据编号" 41 -> "XS0042". Empty for a
 // counter name other than "单据编号", "单据编号(报价)", "单据编号(收款)".
-// A missing row or a value that is not a whole number raises an error.
+// A number that a stored document of the counter's kind (bill, quote,
+// payment) already carries is skipped, and then the counter is moved up to
+// the last skipped one. A missing row or a value that is not a whole number
+// raises an error.
 QString GetNextDocumentNo(const QString& counterName, int width = 4);
 
 }  // namespace core

@@ -92,6 +92,41 @@ TEST_F(SalesRoutinesTest, DocumentNumberIsPrefixAndNextCounterAtLeastFourDigits)
     EXPECT_EQ(core::GetNextDocumentNo("单据编号(收款)"), "SK0042");
 }
 
+TEST_F(SalesRoutinesTest, DocumentNumberSkipsNumbersStoredDocumentsOfItsKindCarry) {
+    // After a counter reset on a table that still holds documents.
+    auto counter = [](const char* name) {
+        return db().scalar(QStringLiteral("SELECT fparameter FROM pisysparameter WHERE fname=?"),
+                           {QString::fromUtf8(name)}).toString();
+    };
+    for (const char* no : {"XS0001", "xs0002", "XS0004", "XS0004"})
+        db().execute(QStringLiteral("INSERT INTO cqsalebill(FInterID,FEntryID,fbillno) VALUES(1,1,?)"),
+                     {QString::fromUtf8(no)});
+    db().execute(QStringLiteral("INSERT INTO cqsalequote(FInterID,FEntryID,fbillno) VALUES(1,1,'BJ0001')"));
+    db().execute(QStringLiteral("INSERT INTO cqsaleshoukuan(finterid,fbillno) VALUES(1,'SK0001')"));
+    setCounter("单据编号", "0");
+    setCounter("单据编号(报价)", "5");
+    setCounter("单据编号(收款)", "0");
+
+    EXPECT_EQ(core::GetNextDocumentNo("单据编号"), "XS0003");  // letter case as the column compares
+    EXPECT_EQ(counter("单据编号"), "2");                        // moved past the taken ones
+    setCounter("单据编号", "2");
+    db().execute(QStringLiteral("INSERT INTO cqsalebill(FInterID,FEntryID,fbillno) VALUES(2,1,'XS0003')"));
+    EXPECT_EQ(core::GetNextDocumentNo("单据编号"), "XS0005");
+    EXPECT_EQ(counter("单据编号"), "4");
+    // Only documents of the counter's own kind count; a free number leaves the counter alone.
+    EXPECT_EQ(core::GetNextDocumentNo("单据编号(报价)"), "BJ0006");
+    EXPECT_EQ(counter("单据编号(报价)"), "5");
+    EXPECT_EQ(core::GetNextDocumentNo("单据编号(收款)"), "SK0002");
+    // Another width is another text: "XS01" is not taken by "XS0001".
+    setCounter("单据编号", "0");
+    EXPECT_EQ(core::GetNextDocumentNo("单据编号", 2), "XS01");
+
+    // An emptied table starts at 1 again after a reset.
+    db().execute(QStringLiteral("DELETE FROM cqsalebill"));
+    setCounter("单据编号", "0");
+    EXPECT_EQ(core::GetNextDocumentNo("单据编号"), "XS0001");
+}
+
 TEST_F(SalesRoutinesTest, DocumentNumberFaults) {
     EXPECT_EQ(core::GetNextDocumentNo("单据前缀"), "");  // not a counter: no number
     EXPECT_EQ(core::GetNextDocumentNo("nosuch"), "");
