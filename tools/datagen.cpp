@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdio>
@@ -47,12 +46,8 @@ int main(int argc, char** argv) {
         db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
         // Rows go in faster without the lookup indexes; EnsureIndexes builds
         // them again below.
-        static const QRegularExpression indexName(QStringLiteral("IF NOT EXISTS (\\w+) ON"));
-        for (const QString& sql : app::IndexStatements()) {
-            const QRegularExpressionMatch m = indexName.match(sql);
-            if (m.hasMatch())
-                db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + platform::quoteIdentifier(m.captured(1)));
-        }
+        for (const QString& sql : app::IndexStatements())
+            db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + platform::quoteIdentifier(app::IndexName(sql)));
         core::GenerateSyntheticData(db, seed, core::SyntheticDataSize::scaled(scale));
         const qint64 filled = timer.elapsed();
         app::EnsureIndexes(db);

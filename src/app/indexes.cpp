@@ -2,6 +2,10 @@
 
 #include "platform/database.h"
 
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
 namespace app {
 
 QStringList IndexStatements() {
@@ -36,13 +40,63 @@ QStringList IndexStatements() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqproduct_class_order ON cqproduct(FClassID, FIndex)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqconsume_model_entry ON cqconsume(FModelID, FEntryID)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqmaterial_item ON cqmaterial(FItemID)"),
+        // The duplicate-number check of every document kind.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_billno ON cqsalequote(fbillno, FInterID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_billno ON cqsalebill(fbillno, FInterID)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_billno ON cqsaleshoukuan(fbillno, finterid)"),
+        // Date ranges of the search, statistics and payment lists.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_date ON cqsalequote(FDate)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_date ON cqsalebill(FDate)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_date ON cqsaleshoukuan(fdate)"),
+        // Recent prices (newest first) on every cell move, and the model and
+        // specification lists; the customer's last personal cost (covering).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_modelspec_date "
+                       "ON cqsalequote(fxinghao, fguige, fdate, fprice)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_modelspec_cs "
+                       "ON cqsalequote(fxinghao, fguige, fcs, fdate, FGRCB)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_modelspec_date "
+                       "ON cqsalebill(fxinghao, fguige, fdate, fprice)"),
+        // Contract lists and the quote import's open contract lines.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_contract ON cqsalequote(fcontractno)"),
+        // The header name lists, read whole as DISTINCT when a window opens.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_zhidan ON cqsalequote(fzhidan)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_jingshou ON cqsalequote(fjingshou)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_yewuyuan ON cqsalequote(fyewuyuan)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_zhidan ON cqsalebill(fzhidan)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_jingshou ON cqsalebill(fjingshou)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_yewuyuan ON cqsalebill(fyewuyuan)"),
     };
 }
 
-void EnsureIndexes(platform::Database& db) {
-    platform::Transaction t(db);
+QString IndexName(const QString& statement) {
+    static const QRegularExpression name(QStringLiteral("IF NOT EXISTS (\\w+) ON"));
+    return name.match(statement).captured(1);
+}
+
+QStringList MissingIndexStatements(const platform::Database& db) {
+    QSet<QString> present;
+    QSqlQuery q = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    while (q.next())
+        present.insert(q.value(0).toString().toLower());
+    QStringList out;
     for (const QString& sql : IndexStatements())
-        db.execute(sql);
+        if (!present.contains(IndexName(sql).toLower()))
+            out << sql;
+    return out;
+}
+
+void EnsureIndexes(platform::Database& db, const std::function<void(int, int)>& progress) {
+    const QStringList missing = MissingIndexStatements(db);
+    if (missing.isEmpty())
+        return;
+    platform::Transaction t(db);
+    for (int i = 0; i < missing.size(); ++i) {
+        if (progress)
+            progress(i, missing.size());
+        db.execute(missing[i]);
+    }
+    if (progress)
+        progress(missing.size(), missing.size());
     t.commit();
 }
 

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -170,6 +171,49 @@ void SyncQuoteOutQty() {
     t.commit();
 }
 
+namespace {
+
+// Each key once, in a stable order; keys <= 0 name no quote a link can reach
+// but their lines are still set like the full sync sets them.
+QList<qlonglong> distinctKeys(const QList<qlonglong>& keys) {
+    QList<qlonglong> out = keys;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+void SyncQuoteOutQtyFor(const QList<qlonglong>& quoteInterIds) {
+    const QList<qlonglong> keys = distinctKeys(quoteInterIds);
+    if (keys.isEmpty())
+        return;
+    // The full sync's value for one line: the delivered total when the line's
+    // key can be linked, else 0. Unchanged lines are not rewritten.
+    static const QString delivered = QStringLiteral(
+        "(CASE WHEN cqsalequote.FInterID > 0 AND cqsalequote.FEntryID > 0 THEN (SELECT "
+        "COALESCE(SUM(b.fqty), 0) FROM cqsalebill b WHERE b.FQuoteInterID = cqsalequote.FInterID "
+        "AND b.FQuoteEntryID = cqsalequote.FEntryID) ELSE 0 END)");
+    static const QString sql = QStringLiteral("UPDATE cqsalequote SET FOutQty = %1 WHERE FInterID = ? "
+                                              "AND FOutQty IS NOT %1")
+                                   .arg(delivered);
+    platform::Database& d = db();
+    platform::Transaction t(d);
+    for (qlonglong key : keys)
+        d.execute(sql, {key});
+    t.commit();
+}
+
+QList<qlonglong> QuotesLinkedFromBill(qlonglong billInterId) {
+    QList<qlonglong> out;
+    QSqlQuery q = db().query(QStringLiteral("SELECT DISTINCT FQuoteInterID FROM cqsalebill WHERE FInterID = ? "
+                                            "AND FQuoteInterID > 0 AND FQuoteEntryID > 0"),
+                             {billInterId});
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
 void SyncBillPersonalCost() {
     platform::Database& d = db();
     platform::Transaction t(d);
@@ -181,6 +225,26 @@ void SyncBillPersonalCost() {
         "AND q.FInterID = cqsalebill.FQuoteInterID AND q.FEntryID = cqsalebill.FQuoteEntryID "
         "AND cqsalebill.FGRCB IS NOT COALESCE(q.FGRCB, 0)"));
     d.execute(QStringLiteral("UPDATE cqsalebill SET FGRCB = 0 WHERE FGRCB IS NULL"));
+    t.commit();
+}
+
+void SyncBillPersonalCostFor(const QList<qlonglong>& quoteInterIds) {
+    const QList<qlonglong> keys = distinctKeys(quoteInterIds);
+    platform::Database& d = db();
+    platform::Transaction t(d);
+    for (qlonglong key : keys) {
+        if (key <= 0)
+            continue;  // no bill line links such a key
+        d.execute(QStringLiteral(
+                      "UPDATE cqsalebill SET FGRCB = COALESCE(q.FGRCB, 0) FROM cqsalequote q "
+                      "WHERE cqsalebill.FQuoteInterID = ? AND cqsalebill.FQuoteEntryID > 0 "
+                      "AND q.FInterID = cqsalebill.FQuoteInterID AND q.FEntryID = cqsalebill.FQuoteEntryID "
+                      "AND cqsalebill.FGRCB IS NOT COALESCE(q.FGRCB, 0)"),
+                  {key});
+        d.execute(QStringLiteral("UPDATE cqsalebill SET FGRCB = 0 WHERE FQuoteInterID = ? "
+                                 "AND FQuoteEntryID > 0 AND FGRCB IS NULL"),
+                  {key});
+    }
     t.commit();
 }
 

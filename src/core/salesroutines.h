@@ -1,6 +1,7 @@
 #pragma once
 // Sales arithmetic shared by the document, statement and statistics windows.
 // Balances are never stored; they are summed from the document rows.
+#include <QList>
 #include <QString>
 
 namespace core {
@@ -35,13 +36,27 @@ QString GetCustomerBalanceBefore(const QString& customer, const QString& dateTex
 QString GetContractBalanceBefore(const QString& contractNo, const QString& dateText);
 
 // FOutQty of every quote line := summed fqty of the bill lines pointing to it,
-// 0 where none does. One transaction.
+// 0 where none does. One transaction. Reads every bill line: for the upgrade
+// or a repair; saves and deletes use the scoped form below.
 void SyncQuoteOutQty();
+
+// The same for the lines of these quotes only (keys as FInterID, repeats
+// allowed), at a cost independent of the database's size. A bill save or
+// delete passes QuotesLinkedFromBill before the change plus after it; a quote
+// save passes its own key.
+void SyncQuoteOutQtyFor(const QList<qlonglong>& quoteInterIds);
+
+// Keys of the quotes whose lines this bill's lines deliver (distinct).
+QList<qlonglong> QuotesLinkedFromBill(qlonglong billInterId);
 
 // FGRCB of every linked bill line := FGRCB of its quote line (0 when that is
 // empty); lines whose quote line no longer exists keep their value; then any
 // empty FGRCB becomes 0. One transaction.
 void SyncBillPersonalCost();
+
+// The same for the bill lines that deliver lines of these quotes only; empty
+// FGRCB of other bill lines are left as they are.
+void SyncBillPersonalCostFor(const QList<qlonglong>& quoteInterIds);
 
 // Prefix of the counter + (stored counter + 1), zero-padded to `width`
 // digits, a longer number not cut: "单据编号" 41 -> "XS0042". Empty for a

@@ -199,8 +199,8 @@ QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& rule)
         l[QcEntryID] = QString::number(entry);
     }
     // Bill lines point to quote lines by position; keep their delivered
-    // quantities right for the lines as now stored.
-    core::SyncQuoteOutQty();
+    // quantities right for the lines as now stored (this quote's only).
+    core::SyncQuoteOutQtyFor({out.interId.toLongLong()});
     tx.commit();
     return out;
 }

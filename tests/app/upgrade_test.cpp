@@ -234,3 +234,19 @@ TEST_F(UpgradeFixture, MissingTipTableIsCreatedWithTheWelcomeRow) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM cqfriendhint"), 1);
     EXPECT_EQ(conn.scalar("SELECT fhint FROM cqfriendhint WHERE finterid=1").toString(), app::kWelcomeTip);
 }
+
+TEST_F(UpgradeFixture, OnlyMissingIndexesAreBuiltWithProgress) {
+    app::UpgradeDatabase();
+    EXPECT_TRUE(app::MissingIndexStatements(conn).isEmpty());
+    int calls = 0;
+    app::EnsureIndexes(conn, [&](int, int) { ++calls; });
+    EXPECT_EQ(calls, 0);  // a current file: nothing rebuilt, no dialog
+
+    conn.execute("DROP INDEX ix_cqsalebill_billno");
+    conn.execute("DROP INDEX ix_cqsalequote_date");
+    ASSERT_EQ(app::MissingIndexStatements(conn).size(), 2);
+    QList<QPair<int, int>> steps;
+    app::EnsureIndexes(conn, [&](int done, int total) { steps.append({done, total}); });
+    EXPECT_EQ(steps, (QList<QPair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_TRUE(app::MissingIndexStatements(conn).isEmpty());
+}

@@ -2,6 +2,10 @@
 // fresh delivered database.
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
+#include <vector>
+
 #include "core/salesroutines.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
@@ -305,6 +309,78 @@ TEST_F(SalesRoutinesTest, SyncBillPersonalCostCopiesFromExistingQuoteLinesOnly) 
     EXPECT_DOUBLE_EQ(billCost(10, 4).toDouble(), 6);
     EXPECT_EQ(billCost(10, 5), QVariant(0));
     EXPECT_EQ(billCost(10, 6), QVariant(0));
+}
+
+// The scoped syncs leave the same numbers as the full ones: after each change
+// and the scoped call with the keys a save or delete would pass, the full sync
+// finds nothing left to do.
+TEST_F(SalesRoutinesTest, ScopedSyncsMatchTheFullSyncs) {
+    auto snapshot = [] {
+        QStringList rows;
+        for (const char* sql : {"SELECT FInterID, FEntryID, quote(FOutQty) FROM cqsalequote ORDER BY 1, 2",
+                                "SELECT FInterID, FEntryID, quote(FGRCB) FROM cqsalebill ORDER BY 1, 2"}) {
+            QSqlQuery q = db().query(QString::fromUtf8(sql));
+            while (q.next())
+                rows << q.value(0).toString() + ',' + q.value(1).toString() + ',' + q.value(2).toString();
+        }
+        return rows;
+    };
+    for (int quote = 1; quote <= 3; ++quote)
+        for (int entry = 1; entry <= 3; ++entry)
+            addQuoteLine(quote, entry, 100, quote * 10 + entry);
+    addBill({10, 1, "甲", "HT1", "", "2024-01-01", 0, 30, 1, 1});
+    addBill({10, 2, "甲", "HT1", "", "2024-01-01", 0, 20, 1, 2});
+    addBill({10, 3, "甲", "HT1", "", "2024-01-01", 0, 5, 2, 3});
+    addBill({11, 1, "甲", "HT1", "", "2024-01-02", 0, 7, 1, 1, QVariant()});
+    addBill({11, 2, "甲", "", "", "2024-01-02", 0, 9, 0, 0, QVariant()});  // typed in
+    core::SyncQuoteOutQty();
+    core::SyncBillPersonalCost();
+
+    const struct {
+        const char* what;
+        std::vector<const char*> change;
+        qlonglong bill;  // the bill saved or deleted, 0 for a quote save
+        qlonglong quote;
+    } cases[] = {
+        {"bill saved with another quantity", {"UPDATE cqsalebill SET fqty = 12 WHERE FInterID = 10 AND FEntryID = 1"},
+         10, 0},
+        {"bill lines moved to another quote",
+         {"UPDATE cqsalebill SET FQuoteInterID = 3, FQuoteEntryID = 1 WHERE FInterID = 10 AND FEntryID = 2"}, 10, 0},
+        {"bill deleted", {"DELETE FROM cqsalebill WHERE FInterID = 10"}, 10, 0},
+        {"new bill importing two quotes",
+         {"INSERT INTO cqsalebill(FInterID, FEntryID, fqty, FQuoteInterID, FQuoteEntryID) VALUES(12, 1, 4, 2, 1)",
+          "INSERT INTO cqsalebill(FInterID, FEntryID, fqty, FQuoteInterID, FQuoteEntryID) VALUES(12, 2, 6, 3, 2)"},
+         12, 0},
+        {"quote saved with a line less and other costs",
+         {"DELETE FROM cqsalequote WHERE FInterID = 1 AND FEntryID = 3",
+          "UPDATE cqsalequote SET FOutQty = 0, FGRCB = FGRCB + 100 WHERE FInterID = 1",
+          "UPDATE cqsalequote SET FGRCB = NULL WHERE FInterID = 1 AND FEntryID = 2"},
+         0, 1},
+        {"quote lines written with no delivered quantity",
+         {"UPDATE cqsalequote SET FOutQty = NULL WHERE FInterID = 2"}, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<qlonglong> keys;
+        if (c.bill)
+            keys << core::QuotesLinkedFromBill(c.bill);
+        for (const char* sql : c.change)
+            db().execute(QString::fromUtf8(sql));
+        if (c.bill)
+            keys << core::QuotesLinkedFromBill(c.bill);
+        else
+            keys << c.quote;
+        core::SyncQuoteOutQtyFor(keys);
+        core::SyncBillPersonalCostFor(keys);
+        const QStringList scoped = snapshot();
+        core::SyncQuoteOutQty();
+        core::SyncBillPersonalCost();
+        EXPECT_EQ(scoped, snapshot());
+    }
+    EXPECT_DOUBLE_EQ(outQty(2, 1).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(outQty(3, 2).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(outQty(1, 1).toDouble(), 7);
+    EXPECT_EQ(billCost(11, 1), QVariant(111.0));
 }
 
 }  // namespace
