@@ -81,6 +81,11 @@ void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QStrin
         grid.setRows(1, rows);
 }
 
+void FillGrid(platform::GridModel& grid, const BoundSql& statement, const QString& gridKey) {
+    QSqlQuery query = platform::Database::instance().query(statement.sql, statement.params);
+    FillGridFromQuery(grid, query, gridKey);
+}
+
 QString SumGridColumn(const platform::GridModel& grid, int column) {
     const int last = grid.gridRowCount() - (grid.footerVisible() ? 2 : 1);
     if (last < 1)

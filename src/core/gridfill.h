@@ -1,6 +1,8 @@
 #pragma once
 // Filling a list grid from a query with the column layout of picxGridsetting,
 // and the sum of a grid column.
+#include "core/boundsql.h"
+
 #include <QSqlQuery>
 #include <QString>
 
@@ -16,6 +18,10 @@ namespace core {
 // empty result leaves one empty data row. A width that is not a whole number
 // raises an error. The query is read to its end.
 void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QString& gridKey);
+
+// Runs the statement and fills the grid from it as FillGridFromQuery does:
+// what the list windows ask instead of running statements themselves.
+void FillGrid(platform::GridModel& grid, const BoundSql& statement, const QString& gridKey);
 
 // Sum of a column over the data rows (not the footer row when it is shown),
 // formatted "0.00"; blank cells count 0; a cell that is not a number makes the

@@ -5,33 +5,39 @@
 
 namespace masterdata {
 
-BoundSql classProductsQuery(const QString& selectSql, int classId) {
-    return {selectSql + QStringLiteral(" where fhide=0 and FClassID=? order by findex,FModelID asc"),
-            {classId}};
+const ListKind& productListKind() {
+    static const ListKind kind = [] {
+        ListKind k;
+        k.gridKey = k.table = QStringLiteral("cqproduct");
+        k.keyColumn = QStringLiteral("FModelID");
+        k.classKind = ClassKind::ProductClass;
+        k.sheetName = QStringLiteral("产品列表");
+        k.itemFilter = QStringLiteral("fhide=0");
+        k.classColumn = QStringLiteral("FClassID");
+        k.classOrder = QStringLiteral("findex,FModelID asc");
+        k.searchColumns = {QStringLiteral("FXinghao"), QStringLiteral("FGuige")};
+        k.searchOrder = QStringLiteral("fxinghao asc,fguige asc");
+        ListTexts& t = k.texts;
+        t.caption = QStringLiteral("电缆产品库");
+        t.title = QStringLiteral("  管理电缆产品库");
+        t.gridTitle = QStringLiteral("   电缆产品规格列表 ");
+        t.searchHint = QStringLiteral("可输入: 型号或规格. 如果有多个条件, 请使用空格分隔.");
+        t.addClassHint = QStringLiteral("新增电缆大类");
+        t.editClassHint = QStringLiteral("编辑");
+        t.deleteClassHint = QStringLiteral("删除");
+        t.addItemHint = QStringLiteral("新增产品");
+        t.deleteItemHint = QStringLiteral("删除产品");
+        return k;
+    }();
+    return kind;
 }
 
-QString likeContains(const QString& word) {
-    QString w = word;
-    w.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    w.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    w.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + w + QLatin1Char('%');
+BoundSql classProductsQuery(const QString& selectSql, int classId) {
+    return classListQuery(productListKind(), classId, selectSql);
 }
 
 BoundSql productSearchQuery(const QString& selectSql, const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    QStringList parts;
-    QVariantList params;
-    for (const QString& word : core::SplitBySpace(trimmed)) {
-        parts << QStringLiteral("(FXinghao like ? escape '\\' or FGuige like ? escape '\\')");
-        const QString pattern = likeContains(word);
-        params << pattern << pattern;
-    }
-    return {selectSql + QStringLiteral(" where fhide=0 and ") + parts.join(QStringLiteral(" and ")) +
-                QStringLiteral(" order by fxinghao asc,fguige asc"),
-            params};
+    return searchListQuery(productListKind(), text, selectSql);
 }
 
 ClassDeleteGuard classDeleteGuard(int classId) {

@@ -2,17 +2,14 @@
 // The statements of the product library window: the products of a class, the
 // search by words, and the class and product deletes with their guards.
 // GUI-free; the window fills its grid from what these return.
+#include "masterdata/listkind.h"
+
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
 
 namespace masterdata {
 
-// A statement with its bound values.
-struct BoundSql {
-    QString sql;
-    QVariantList params;
-};
+// What the product library lists (its tree loader is set by the window).
+const ListKind& productListKind();
 
 // selectSql is "select <columns> from cqproduct" (core::GridSelectSql of the
 // grid settings); these add the condition and order.
@@ -26,9 +23,6 @@ BoundSql classProductsQuery(const QString& selectSql, int classId);
 // The words are matched literally ('%', '_' and '\' included). An empty text
 // gives an empty sql (no search).
 BoundSql productSearchQuery(const QString& selectSql, const QString& text);
-
-// LIKE pattern for a literal word, with '\' as escape character.
-QString likeContains(const QString& word);
 
 // Why a class cannot be deleted: any subclass or any product under it, hidden
 // rows counted too.

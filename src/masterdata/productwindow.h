@@ -3,25 +3,16 @@
 // selected class (or of a search) on the right, with the class and product
 // commands. TfrmProduct is the library in the main window; TfrmProductSelect
 // is the same window as a picker for the document windows (productselect.h).
+// Built on the list-window frame (listwindow.h); the product library adds the
+// two class levels, the picker mode and the import of a class.
+#include "masterdata/listwindow.h"
+
 #include <QPointer>
-#include <QWidget>
-
 #include <functional>
-
-class QLabel;
-class QLineEdit;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace platform {
-class GridModel;
-class GridView;
-}  // namespace platform
 
 namespace masterdata {
 
-class TfrmProduct : public QWidget {
+class TfrmProduct : public TfrmListWindow {
     Q_OBJECT
 public:
     explicit TfrmProduct(QWidget* parent = nullptr);
@@ -31,55 +22,36 @@ public:
     QPointer<QObject> OwnerHandle;  // receives productSelected(int)
     QString InitialSearch;
 
-    QLineEdit* edsearch = nullptr;
-    QToolButton* sbsearch = nullptr;
-    QToolButton* sbaddclass = nullptr;
+    // The frame's controls under the names this window is known by.
+    QTreeWidget* tvproduct = nullptr;
     QToolButton* sbaddmodel = nullptr;
-    QToolButton* sbedit = nullptr;
-    QToolButton* sbdelete = nullptr;
     QToolButton* sbtvce = nullptr;
-    QLabel* ptitle = nullptr;
     QToolButton* sbAddGuige = nullptr;
     QToolButton* sbdeleteGuige = nullptr;
-    QToolButton* sbexcel = nullptr;
-    QTreeWidget* tvproduct = nullptr;
-    platform::GridView* advgrid = nullptr;
-    platform::GridModel* grid() const { return m_grid; }
 
-    // The handlers, callable by tests and by the window's own controls.
-    void FormShow();
-    void tvproductChange();
-    void sbsearchClick();
-    void sbaddclassClick();
+    void FormShow() override;
+    void tvproductChange() { treeChange(); }
     void sbaddmodelClick();
-    void sbeditClick();
-    void sbdeleteClick();
     void sbtvceClick();
-    void sbAddGuigeClick();
-    void advgridDblClick();
-    void sbdeleteGuigeClick();
+    void sbAddGuigeClick() { addItemClick(); }
+    void advgridDblClick() override;
+    void sbdeleteGuigeClick() { deleteItemClick(); }
     void tvproductDblClick();
-    void sbexcelClick();
     // Notifies the owner of the current row (selection mode only).
     void postSelectedProduct();
 
-    // The trimmed key text (column 1) of the current grid row.
-    QString currentKey() const;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
-    void loadTree();
-    void fillGrid(const QString& sql, const QVariantList& params);
-    void refreshAfterChange();
-    void expandAll(bool expand);
-    QTreeWidgetItem* selectedNode() const;
+    void addClass() override;
+    void editClass(const core::TBases& node) override;
+    void deleteClass(const core::TBases& node) override;
+    bool addItem(const core::TBases& node) override;
+    bool editItem(const core::TBases& node, const QString& key, int row) override;
+    bool deleteItem(const QString& key, int row) override;
 
-    platform::GridModel* m_grid = nullptr;
-    bool m_hiddenByMinimize = false;
+private:
+    void expandAll(bool expand);
 };
 
 // The product import of a class (a modal dialog made elsewhere), opened by a

@@ -261,3 +261,17 @@ TEST_F(ProductWindowTest, RestoredFromMinimizedKeepsSearchAndGrid) {
         EXPECT_EQ(w->grid()->cell(1, 1), QStringLiteral("11"));
     }
 }
+
+// A pasted wall of text is refused with the bound, not sent to the database.
+TEST_F(ProductWindowTest, OverlongSearchIsRefusedWithTheBound) {
+    addProductClass(1, 0, QStringLiteral("电力电缆"));
+    addProductClass(2, 0, QStringLiteral("控制电缆"));
+    addProduct(10, 1, QStringLiteral("YJV"), QStringLiteral("3*95"));
+    TfrmProduct w;
+    w.show();
+    ASSERT_EQ(w.grid()->cell(1, 1), QStringLiteral("10"));
+    w.edsearch->setText(QString(700, QChar(0x94DC)));
+    w.sbsearchClick();
+    EXPECT_EQ(messages().shown, QStringList{QStringLiteral("info:搜索内容太长，最多只能输入200个字符。")});
+    EXPECT_EQ(w.grid()->cell(1, 1), QStringLiteral("10"));
+}
