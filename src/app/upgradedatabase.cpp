@@ -4,6 +4,7 @@
 #include "app/database_setup.h"
 #include "app/deliveredschema.h"
 #include "app/indexes.h"
+#include "app/nulltexts.h"
 #include "platform/database.h"
 
 namespace app {
@@ -92,6 +93,7 @@ void UpgradeDatabase(platform::Database& db) {
     addWelcomeTip(db);
     // Indexes the lookups need on large files; existing ones are left alone.
     EnsureIndexes(db);
+    EmptyNullQuoteTexts(db);
     tx.commit();
 }
 

@@ -192,6 +192,10 @@ void Transaction::commit() {
     m_db.commit();
 }
 
+QVariant textValue(const QString& text) {
+    return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+}
+
 QString quoteIdentifier(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));

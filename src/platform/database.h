@@ -85,6 +85,11 @@ private:
     bool m_done = false;
 };
 
+// A text value to bind: never NULL. A cell nobody edited is a null QString;
+// stored as NULL it would never match "column=?", so every document save and
+// every lookup binds its texts through this.
+QVariant textValue(const QString& text);
+
 // Quotes an identifier that has been checked against the real schema.
 QString quoteIdentifier(const QString& name);
 

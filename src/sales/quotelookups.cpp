@@ -16,7 +16,8 @@ QString LastPersonalCost(const QString& model, const QString& specification,
     QSqlQuery q = platform::Database::instance().query(
         QStringLiteral("SELECT DISTINCT fdate AS fdate, FGRCB FROM cqsalequote "
                        "WHERE fxinghao=? AND fguige=? AND fcs=? ORDER BY fdate DESC LIMIT 1"),
-        {model, specification, customer});
+        {platform::textValue(model), platform::textValue(specification),
+         platform::textValue(customer)});
     if (!q.next())
         return {};
     return core::VariantText(q.value(1));
@@ -44,7 +45,7 @@ RecentPrices LoadRecentPrices(const QString& model, const QString& specification
     QSqlQuery q = platform::Database::instance().query(
         QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalequote "
                        "WHERE fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
-        {model, specification});
+        {platform::textValue(model), platform::textValue(specification)});
     while (q.next())
         out.entries.push_back({core::VariantText(q.value(0)), core::VariantText(q.value(1))});
 

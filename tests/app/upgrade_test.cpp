@@ -8,6 +8,7 @@
 #include "app/indexes.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
+#include "sales/quotelookups.h"
 #include "support/testdb.h"
 
 using platform::Database;
@@ -249,4 +250,31 @@ TEST_F(UpgradeFixture, OnlyMissingIndexesAreBuiltWithProgress) {
     app::EnsureIndexes(conn, [&](int done, int total) { steps.append({done, total}); });
     EXPECT_EQ(steps, (QList<QPair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     EXPECT_TRUE(app::MissingIndexStatements(conn).isEmpty());
+}
+
+// Quote lines saved before texts were bound as empty text hold NULL where no
+// cell was edited; after the upgrade the lookups find them.
+TEST(UpgradeNullTexts, QuoteLinesStoredWithNullTextsAreFoundAfterTheUpgrade) {
+    testsupport::ScopedDeliveredDatabase db{false};
+    Database& conn = Database::instance();
+    conn.execute("INSERT INTO cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,fxinghao,fguige,fcolor,"
+                 "fprice,FGRCB) VALUES(1,1,'BJ0001','2026-11-02','华东电力','TJ',NULL,NULL,7,6.5)");
+    conn.execute("INSERT INTO cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,fxinghao,fguige,fprice) "
+                 "VALUES(1,2,'BJ0001','2026-11-02','华东电力','BV','2.5',3)");
+    ASSERT_TRUE(sales::LoadRecentPrices("TJ", "", "").entries.isEmpty());
+
+    app::UpgradeDatabase();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM cqsalequote WHERE fguige IS NULL OR fcolor IS NULL OR fmemo IS NULL"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM cqsalequote WHERE FDate='2026-11-02' AND fguige='2.5'"), 1);
+    const auto rp = sales::LoadRecentPrices("TJ", QString(), "");
+    ASSERT_EQ(rp.entries.size(), 1);
+    EXPECT_EQ(rp.entries[0].price, "7");
+    EXPECT_EQ(sales::LastPersonalCost("TJ", "", "华东电力"), "6.5");
+
+    // Once mended, a further start changes no byte of the file.
+    conn.close();
+    const QByteArray before = fileHash(db.path());
+    app::InitDatabase(db.path());
+    conn.close();
+    EXPECT_EQ(fileHash(db.path()), before);
 }

@@ -327,4 +327,31 @@ TEST_F(QuoteStore, LastPersonalCostAndRecentPricesComeFromEarlierQuotes) {
     EXPECT_TRUE(LoadRecentPrices("NONE", "x", QStringLiteral("1")).entries.isEmpty());
 }
 
+// A cell nobody edited is a null text; stored as NULL, the lookups by
+// model and specification would never find the line again.
+TEST_F(QuoteStore, CellsNeverEditedAreStoredAsEmptyTextAndFound) {
+    QuoteLine bare;
+    bare[QcName] = QStringLiteral("裸铜线");
+    bare[QcModel] = QStringLiteral("TJ");
+    bare[QcPrice] = QStringLiteral("7");
+    bare[QcPersonalCost] = QStringLiteral("6.5");
+    doc.lines = {bare};
+    doc.header.memo = QString();
+    ASSERT_TRUE(SaveQuoteDocument(doc, QStringLiteral("1")).saved());
+
+    QStringList nulls;
+    for (const QString& c : db().columns(QStringLiteral("cqsalequote")))
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM cqsalequote WHERE %1 IS NULL").arg(c))
+                .toInt() > 0)
+            nulls << c;
+    EXPECT_TRUE(nulls.isEmpty()) << "stored as NULL: " << nulls.join(',').toStdString();
+
+    for (const QString& noSpec : {QString(), QStringLiteral("")}) {
+        const RecentPrices rp = LoadRecentPrices(QStringLiteral("TJ"), noSpec, QStringLiteral("7"));
+        ASSERT_EQ(rp.entries.size(), 1);
+        EXPECT_EQ(rp.entries[0].price, "7");
+        EXPECT_EQ(LastPersonalCost(QStringLiteral("TJ"), noSpec, QStringLiteral("华东电力")), "6.5");
+    }
+}
+
 }  // namespace
