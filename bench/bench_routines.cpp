@@ -21,7 +21,7 @@
 #include "core/datafunctions.h"
 #include "core/gridfill.h"
 #include "core/salesroutines.h"
-#include "core/syntheticdata.h"
+#include "synthetic/syntheticdata.h"
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
             platform::Database gen;
             gen.open(path, false);
             app::UpgradeDatabase(gen);
-            core::GenerateSyntheticData(gen, 1, core::SyntheticDataSize::scaled(scale));
+            synthetic::GenerateSyntheticData(gen, 1, synthetic::SyntheticDataSize::scaled(scale));
         }
         app::InitDatabase(path);  // opens, upgrades (indexes included), loads the parameters
     } catch (const std::exception& e) {

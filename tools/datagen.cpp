@@ -1,5 +1,6 @@
 // Writes a new database file filled with a large synthetic data set, for
-// measuring the routines: datagen --out FILE [--seed N] [--scale F]
+// measuring the routines: datagen --out FILE [--seed N] [--scale F] [--products N]
+// (--products sets the product count after scaling, e.g. 100000).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -9,7 +10,7 @@
 
 #include "app/database_setup.h"
 #include "app/indexes.h"
-#include "core/syntheticdata.h"
+#include "synthetic/syntheticdata.h"
 #include "platform/database.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QString out;
     quint64 seed = 1;
     double scale = 1.0;
+    int products = 0;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -27,13 +29,15 @@ int main(int argc, char** argv) {
             seed = args[++i].toULongLong();
         else if (a == QLatin1String("--scale") && hasValue)
             scale = args[++i].toDouble();
+        else if (a == QLatin1String("--products") && hasValue)
+            products = args[++i].toInt();
         else {
-            std::fprintf(stderr, "usage: datagen --out FILE [--seed N] [--scale F]\n");
+            std::fprintf(stderr, "usage: datagen --out FILE [--seed N] [--scale F] [--products N]\n");
             return 2;
         }
     }
-    if (out.isEmpty() || scale <= 0) {
-        std::fprintf(stderr, "usage: datagen --out FILE [--seed N] [--scale F]\n");
+    if (out.isEmpty() || scale <= 0 || products < 0) {
+        std::fprintf(stderr, "usage: datagen --out FILE [--seed N] [--scale F] [--products N]\n");
         return 2;
     }
     try {
@@ -48,7 +52,10 @@ int main(int argc, char** argv) {
         // them again below.
         for (const QString& sql : app::IndexStatements())
             db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + platform::quoteIdentifier(app::IndexName(sql)));
-        core::GenerateSyntheticData(db, seed, core::SyntheticDataSize::scaled(scale));
+        synthetic::SyntheticDataSize size = synthetic::SyntheticDataSize::scaled(scale);
+        if (products > 0)
+            size.products = products;
+        synthetic::GenerateSyntheticData(db, seed, size);
         const qint64 filled = timer.elapsed();
         app::EnsureIndexes(db);
         const qint64 indexed = timer.elapsed();

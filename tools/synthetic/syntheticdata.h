@@ -4,14 +4,16 @@
 // quotes, bills (a skewed customer mix, most lines delivering contract quote
 // lines, some dates with a time of day) and payments. The same seed and size
 // give the same rows. Texts include single quotes, "%", "_" and Latin names
-// in mixed case.
+// in mixed case. As in years of real use, model and specification pairs
+// repeat (more so with many products), some contracts span several quotes,
+// keys left out are stored empty or NULL, and some payments exceed their bill.
 #include <QtGlobal>
 
 namespace platform {
 class Database;
 }
 
-namespace core {
+namespace synthetic {
 
 struct SyntheticDataSize {
     int productClasses = 300;  // top classes and second-level classes
@@ -35,4 +37,4 @@ struct SyntheticDataSize {
 // document counters to the numbers used. Delivered lists and settings stay.
 void GenerateSyntheticData(platform::Database& db, quint64 seed, const SyntheticDataSize& size = {});
 
-}  // namespace core
+}  // namespace synthetic

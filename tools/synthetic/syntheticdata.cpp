@@ -1,4 +1,4 @@
-#include "core/syntheticdata.h"
+#include "synthetic/syntheticdata.h"
 
 #include "platform/database.h"
 
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace core {
+namespace synthetic {
 
 SyntheticDataSize SyntheticDataSize::scaled(double factor) {
     auto s = [factor](int n, int least) { return std::max(least, int(std::lround(n * factor))); };
@@ -103,6 +103,7 @@ private:
     int m_count;
 };
 
+const QString kEmptyText = QStringLiteral("");  // not null: stored as ''
 const QDate kFirstDay(2015, 1, 1);
 constexpr int kDays = 3653;  // ten years, to 2024-12-31
 
@@ -207,6 +208,17 @@ QString specText(int core, double section, int voltage) {
         specification = c + sectionText(section);
     }
     return QString::fromUtf8(kVoltages[voltage]) + specification;
+}
+
+// The share of a bill a payment settles: mostly all, often part, now and
+// then more than the bill (an overpayment the next bill uses up).
+double settledShare(Rng& rng) {
+    const double r = rng.unit();
+    if (r < 0.55)
+        return 1.0;
+    if (r < 0.9)
+        return 0.3 + rng.unit() * 0.6;
+    return 1.05 + rng.unit() * 0.25;
 }
 
 void clearTables(platform::Database& db) {
@@ -402,6 +414,13 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
             d.day = rng.below(kDays - 30);
             d.contract = rng.chance(0.4) ? QStringLiteral("HT%1-%2").arg(kFirstDay.addDays(d.day).year()).arg(q + 1, 5, 10, QLatin1Char('0'))
                                          : QString();
+            // Some contracts run over several quotes of the same customer.
+            if (!d.contract.isEmpty() && !contracts.empty() && rng.chance(0.15)) {
+                const QuoteDoc& earlier = quotes[size_t(contracts[size_t(rng.below(int(contracts.size())))])];
+                d.contract = earlier.contract;
+                d.customer = earlier.customer;
+                d.day = std::max(d.day, earlier.day);
+            }
             d.firstLine = int(quoteLines.size());
             d.lines = perQuote[size_t(q)];
             if (!d.contract.isEmpty())
@@ -466,6 +485,12 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
                               .arg(rng.below(60), 2, 10, QLatin1Char('0'));
             const bool invoiced = rng.chance(0.7);
             h.invoice = invoiced ? QStringLiteral("FP%1").arg(b + 1, 8, 10, QLatin1Char('0')) : QString();
+            // Keys left out are stored empty or, as older rows have them, NULL.
+            // (A null QString would be bound as NULL too.)
+            const QVariant contractKey = !h.contract.isEmpty() ? QVariant(h.contract)
+                                         : rng.chance(0.7)     ? QVariant(kEmptyText)
+                                                               : QVariant();
+            const QVariant invoiceKey = invoiced ? QVariant(h.invoice) : rng.chance(0.7) ? QVariant(kEmptyText) : QVariant();
             const QString person = QString::fromUtf8(rng.pick(kPeople));
             for (int e = 1; e <= perBill[size_t(b)]; ++e) {
                 int quoteInter = 0, quoteEntry = 0;
@@ -486,15 +511,19 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
                     price = round2(products[size_t(product)].price * (0.95 + rng.unit() * 0.2));
                     personal = round2(price * 0.85);
                 }
+                const bool nullLink = !quote && rng.chance(0.02);
+                const bool noCost = rng.chance(0.02);
                 const ProductRow& p = products[size_t(product)];
                 const double amount = round2(qty * price);
                 h.amount += amount;
-                ins.add({b + 1, e, h.no, h.date, h.customer, h.contract, QString(), h.invoice, person, person, person,
+                ins.add({b + 1, e, h.no, h.date, h.customer, contractKey, QString(), invoiceKey, person, person, person,
                          e == 1 && b % 1000 == 0 ? QStringLiteral("50% 预付, O'Neil 确认_加急") : QString(), p.code,
                          p.name, p.model, p.specification, qty, QStringLiteral("米"), price, amount,
                          QString::fromUtf8(rng.pick(kColors)), QString::fromUtf8(rng.pick(kPacks)), QString(),
-                         QString(), quoteInter, quoteEntry,
-                         invoiced ? QStringLiteral("出货已开票") : QStringLiteral("已出货没开票"), personal});
+                         QString(), nullLink ? QVariant() : QVariant(quoteInter),
+                         nullLink ? QVariant() : QVariant(quoteEntry),
+                         invoiced ? QStringLiteral("出货已开票") : QStringLiteral("已出货没开票"),
+                         noCost ? QVariant() : QVariant(personal)});
             }
             bills.push_back(std::move(h));
         }
@@ -513,10 +542,11 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
                 const int day = std::min(kDays - 1, int(kFirstDay.daysTo(billDay)) + rng.below(120));
                 ins.add({i + 1, dayText(day), numbered(QStringLiteral("SK"), i + 1), b.no, b.customer, b.invoice,
                          b.contract, person, person, person, QString(),
-                         round2(b.amount * (rng.chance(0.6) ? 1.0 : 0.3 + rng.unit() * 0.6)), 0, 0});
+                         round2(b.amount * settledShare(rng)), 0, 0});
             } else {
+                const QVariant noKey = rng.chance(0.5) ? QVariant(kEmptyText) : QVariant();
                 ins.add({i + 1, dayText(rng.below(kDays)), numbered(QStringLiteral("SK"), i + 1), QString(),
-                         customers[size_t(rng.skewed(size.customers))], QString(), QString(), person, person, person,
+                         customers[size_t(rng.skewed(size.customers))], noKey, noKey, person, person, person,
                          i % 700 == 0 ? QStringLiteral("预收 20%_定金") : QString(), round2(1000 + rng.unit() * 200000),
                          0, 0});
             }
@@ -539,4 +569,4 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
     t.commit();
 }
 
-}  // namespace core
+}  // namespace synthetic
