@@ -1,0 +1,152 @@
+#pragma once
+// Grouped and flat listings: a description (this file), one computation from
+// a bound statement into rows of explicit kinds (listingcompute.h), and a
+// fill of those rows into a grid model (listingfill.h) or into tab-separated
+// text (listingtext.h). No widgets, so tests and the command-line listing tool
+// run exactly what the windows show.
+//
+// Usage (a window or a tool):
+//
+//   using namespace core::listing;
+//   Listing l;
+//   l.grouped = true;
+//   l.keyFields = {0};                                  // FInterID makes the key, shown in column 1
+//   l.columns = {keyColumn("ID"),                       // grid column 1
+//                textColumn("单号", 1).repeated(),      // grid column 2, on a group's first row only
+//                numberColumn("数量", 2, NumberFormat::Qty).summed(NumberFormat::Qty).totalled()};
+//   l.captionColumn = 2;                                // subtotal and footer captions go here
+//   l.subtotalCaption = "本单小计";
+//   l.footerCaption = "所有合计";
+//   Statement st{"SELECT FInterID, fbillno, fqty FROM cqsalebill WHERE fdate >= ? ORDER BY FInterID",
+//                {from}};
+//   ListingResult r = computeListing(l, st, Formats::fromSysParas());
+//   fillGrid(*gridView->model(), r);                    // then gridView->autoSizeColumns()
+//
+// Row kinds are decided while the rows are computed, never read back from cell
+// texts, so an empty key, or a key that equals a caption, stays a detail row.
+// Keys made of several fields are joined so that ("AB","C") and ("A","BC")
+// differ (see groupKey). Subtotals and the footer sum the texts as displayed,
+// so they agree with the rows above them.
+#include "platform/gridmodel.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
+
+namespace core::listing {
+
+// Which number pattern of the system parameters a number is written with.
+enum class NumberFormat {
+    Qty,     // QtyFormat (数量精度)
+    Price,   // PriceFormat (单价精度)
+    Amount,  // AmountFormat ("0.00")
+};
+
+// The three patterns, taken once per listing.
+struct Formats {
+    QString qty = QStringLiteral("0.00");
+    QString price = QStringLiteral("0.00");
+    QString amount = QStringLiteral("0.00");
+
+    static Formats fromSysParas();
+    QString pattern(NumberFormat f) const;
+    // Decimals of footer totals: the longer of the quantity and price pattern
+    // texts less two ("0.000" -> 3), at least 2.
+    int footerDecimals() const;
+};
+
+enum class CellKind {
+    Key,       // the group key (grouped listings: grid column 1)
+    Text,      // the stored value as text; empty for NULL
+    Date,      // the day part ("yyyy-MM-dd") of a stored date, other texts as they are
+    Number,    // the stored value as a number (NULL counts 0), written with `format`
+    CheckBox,  // an unticked check box on every detail row
+    Button,    // a push button on every detail row
+    Blank,     // nothing from the row
+};
+
+struct Column {
+    QString caption;
+    CellKind kind = CellKind::Text;
+    int field = -1;  // index of the statement's result column
+    NumberFormat format = NumberFormat::Amount;
+    platform::GridAlign align = platform::GridAlign::Left;
+    // Emptied on every detail row of a group but its first.
+    bool groupText = false;
+    // Summed into each subtotal row, written with this pattern.
+    std::optional<NumberFormat> subtotal;
+    // Totalled into the footer row.
+    bool footer = false;
+    // Text of a NULL value instead of its formatted 0 (also the text of the
+    // placeholder row of an empty flat listing).
+    std::optional<QString> nullText;
+    QString buttonCaption;
+    // Fixed width in pixels; -1 leaves the width to the window's sizing.
+    int width = -1;
+    bool hidden = false;
+
+    Column& repeated() { groupText = true; return *this; }
+    Column& summed(NumberFormat f) { subtotal = f; return *this; }
+    Column& totalled() { footer = true; return *this; }
+    Column& centred() { align = platform::GridAlign::Center; return *this; }
+    Column& hide() { hidden = true; return *this; }
+    Column& whenNull(const QString& text) { nullText = text; return *this; }
+    Column& fixedWidth(int pixels) { width = pixels; return *this; }
+};
+
+Column keyColumn(const QString& caption);  // hidden
+Column textColumn(const QString& caption, int field);
+Column dateColumn(const QString& caption, int field);
+Column numberColumn(const QString& caption, int field, NumberFormat format);
+Column checkBoxColumn(const QString& caption);
+Column buttonColumn(const QString& caption, const QString& buttonCaption);
+
+struct Listing {
+    QList<Column> columns;  // grid columns 1..n; column 0 holds the row numbers
+    bool grouped = false;
+    QList<int> keyFields;  // result columns whose texts make a row's group key
+    int captionColumn = 1; // grid column of the subtotal and footer captions
+    QString subtotalCaption;
+    QString footerCaption;
+    bool showFooter = true;
+    // Footer totals: this many decimals instead of Formats::footerDecimals().
+    std::optional<int> footerDecimals;
+    // Clicking a caption sorts the rows (flat listings only).
+    bool sortable = false;
+
+    int gridColumnCount() const { return int(columns.size()) + 1; }
+};
+
+// A statement with its bound values.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+enum class RowKind {
+    Detail,       // one result row of the statement
+    Subtotal,     // after the last detail row of each group
+    Footer,       // the totals, always last
+    Placeholder,  // the one empty row of a flat listing without result rows
+};
+
+struct ListingRow {
+    RowKind kind = RowKind::Detail;
+    QStringList cells;  // grid columns 0..n
+};
+
+struct ListingResult {
+    Listing listing;
+    std::vector<ListingRow> rows;  // grid rows 1..; the caption row is listing.columns
+    QStringList captions() const;  // grid row 0, column 0 empty
+};
+
+// The subtotal rows' colour, TColor 13883868.
+QColor subtotalColor();
+
+}  // namespace core::listing

@@ -1,0 +1,30 @@
+#pragma once
+// The one computation of every listing: result rows in, rows of explicit
+// kinds out (details, a subtotal after each group, the footer).
+#include "core/listing/listing.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <functional>
+
+namespace core::listing {
+
+// Runs the statement (through the database facade) and computes its listing.
+ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats);
+
+// The same over an open query, read to its end.
+ListingResult computeListing(const Listing& listing, QSqlQuery& query, const Formats& formats);
+
+// The same over rows already in memory (each in result-column order).
+ListingResult computeListing(const Listing& listing, const QList<QVariantList>& records, const Formats& formats);
+
+// The group key of a row: the text of a single field as it stands; several
+// fields each prefixed with their length, so that no two different tuples
+// give one key whatever characters the data hold.
+QString groupKey(const QStringList& parts);
+
+// A stored value as a listing cell of this column shows it.
+QString cellText(const Column& column, const QVariant& value, const Formats& formats);
+
+}  // namespace core::listing

@@ -1,0 +1,81 @@
+#include "core/listing/listingfill.h"
+
+namespace core::listing {
+
+void fillGrid(platform::GridModel& grid, const ListingResult& result) {
+    using platform::GridAlign;
+    const Listing& l = result.listing;
+    const int colCount = l.gridColumnCount();
+    const int rowCount = int(result.rows.size()) + 1;
+
+    grid.beginUpdate();
+    grid.setSortingEnabled(false);  // no re-sort while rows go in
+    grid.clearCells();
+    grid.setFooterVisible(false);
+    grid.setRowCount(1);
+    grid.setColCount(colCount);
+    grid.setAutoNumbering(false);
+    grid.setCaptions(result.captions().mid(1), 1);
+    for (int c = 0; c < colCount; ++c) {
+        grid.setCellAlignment(c, 0, GridAlign::Center);
+        if (c == 0)
+            continue;
+        const Column& col = l.columns.at(c - 1);
+        grid.setColAlignment(c, col.align);
+        grid.setColWidth(c, col.hidden ? 0 : (col.width >= 0 ? col.width : platform::GridModel::kDefaultColWidth));
+    }
+
+    QList<QStringList> texts;
+    texts.reserve(qsizetype(result.rows.size()));
+    for (const ListingRow& r : result.rows)
+        texts << r.cells;
+    grid.setRowCount(rowCount);
+    grid.setRows(1, texts);
+
+    const QColor grey = subtotalColor();
+    for (int i = 0; i < int(result.rows.size()); ++i) {
+        const int row = i + 1;
+        const ListingRow& r = result.rows[size_t(i)];
+        switch (r.kind) {
+        case RowKind::Detail:
+            for (int c = 1; c < colCount; ++c) {
+                const Column& col = l.columns.at(c - 1);
+                if (col.kind == CellKind::CheckBox)
+                    grid.addCheckBox(c, row, false);
+                else if (col.kind == CellKind::Button)
+                    grid.addButton(c, row, col.buttonCaption);
+            }
+            break;
+        case RowKind::Subtotal:
+            for (int c = 1; c < colCount; ++c) {
+                grid.setCellColor(c, row, grey);
+                if (l.columns.at(c - 1).subtotal)
+                    grid.setCellAlignment(c, row, GridAlign::Right);
+            }
+            if (l.captionColumn > 0 && l.captionColumn < colCount)
+                grid.setCellAlignment(l.captionColumn, row, GridAlign::Center);
+            break;
+        case RowKind::Footer:
+            for (int c = 1; c < colCount; ++c)
+                if (l.columns.at(c - 1).footer)
+                    grid.setCellAlignment(c, row, GridAlign::Right);
+            if (l.captionColumn > 0 && l.captionColumn < colCount)
+                grid.setCellAlignment(l.captionColumn, row, GridAlign::Center);
+            break;
+        case RowKind::Placeholder:
+            break;
+        }
+    }
+    grid.setFooterVisible(!result.rows.empty() && result.rows.back().kind == RowKind::Footer);
+    grid.setSortingEnabled(l.sortable && !l.grouped);
+    grid.endUpdate();
+}
+
+int firstRowOfKind(const ListingResult& result, RowKind kind) {
+    for (size_t i = 0; i < result.rows.size(); ++i)
+        if (result.rows[i].kind == kind)
+            return int(i) + 1;
+    return -1;
+}
+
+}  // namespace core::listing
