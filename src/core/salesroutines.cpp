@@ -291,8 +291,12 @@ QString GetNextDocumentNo(const QString& counterName, int width) {
         taken.insert(asciiLower(q.value(0).toString()));
     while (taken.contains(asciiLower(format(next))))
         ++next;
-    db().execute(QStringLiteral("UPDATE pisysparameter SET fparameter = ? WHERE fname = ?"),
-                 {QString::number(next - 1), counterName});
+    // Only a save moves the counter: a number shown outside the save's
+    // transaction may already be stale when written, and another writer's
+    // counter would go back.
+    if (db().inTransaction())
+        db().execute(QStringLiteral("UPDATE pisysparameter SET fparameter = ? WHERE fname = ?"),
+                     {QString::number(next - 1), counterName});
     return format(next);
 }
 

@@ -16,6 +16,8 @@ SqlError::SqlError(const QString& message, const QString& statement)
       m_statement(statement) {}
 
 namespace {
+constexpr int kBusyTimeoutMs = 5000;
+
 QString nextConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("veltrano-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -46,6 +48,8 @@ void Database::open(const QString& path, bool create) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
+        // Waits this long (ms) for another process's lock before BUSY.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         if (!db.open()) {
             const QString msg = db.lastError().text();
             db = QSqlDatabase();
@@ -114,15 +118,31 @@ bool Database::exists(const QString& sql, const QVariantList& params) const {
     return q.next();
 }
 
+// The catalogue is read through query() like any statement, so a locked or
+// damaged file raises the database's own message instead of yielding an
+// empty list (the driver's own look-ups swallow errors).
 QStringList Database::tables() const {
-    return handle().tables(QSql::Tables);
+    if (handle().driverName() != QLatin1String("QSQLITE"))
+        return handle().tables(QSql::Tables);
+    QStringList out;
+    QSqlQuery q = query(QStringLiteral("SELECT name FROM sqlite_master "
+                                       "WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
 }
 
 QStringList Database::columns(const QString& table) const {
     QStringList out;
-    const QSqlRecord rec = handle().record(table);
-    for (int i = 0; i < rec.count(); ++i)
-        out << rec.fieldName(i);
+    for (const QString& t : tables()) {
+        if (t.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        const QSqlRecord rec =
+            query(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(quoteIdentifier(t))).record();
+        for (int i = 0; i < rec.count(); ++i)
+            out << rec.fieldName(i);
+        break;
+    }
     return out;
 }
 
@@ -142,7 +162,13 @@ bool Database::hasColumn(const QString& table, const QString& column) const {
 
 void Database::begin() {
     if (m_depth == 0) {
-        if (!handle().transaction())
+        // A deferred transaction that reads and then writes (the counter, the
+        // next key) fails at once with "database is locked" when another
+        // writer got there first; the busy timeout only helps a transaction
+        // that asks for the write lock at its start.
+        if (handle().driverName() == QLatin1String("QSQLITE"))
+            execute(QStringLiteral("BEGIN IMMEDIATE"));
+        else if (!handle().transaction())
             throw SqlError(handle().lastError().text(), QStringLiteral("BEGIN"));
         m_rollbackOnly = false;
     }

@@ -112,11 +112,22 @@ TEST_F(SalesRoutinesTest, DocumentNumberSkipsNumbersStoredDocumentsOfItsKindCarr
     setCounter("单据编号(收款)", "0");
 
     EXPECT_EQ(core::GetNextDocumentNo("单据编号"), "XS0003");  // letter case as the column compares
-    EXPECT_EQ(counter("单据编号"), "2");                        // moved past the taken ones
-    setCounter("单据编号", "2");
+    // A number only shown moves no counter: written outside the save's
+    // transaction it could undo another seat's save.
+    EXPECT_EQ(counter("单据编号"), "0");
+    {
+        platform::Transaction save(db());  // a save moves it past the taken ones
+        EXPECT_EQ(core::GetNextDocumentNo("单据编号"), "XS0003");
+        EXPECT_EQ(counter("单据编号"), "2");
+        save.commit();
+    }
     db().execute(QStringLiteral("INSERT INTO cqsalebill(FInterID,FEntryID,fbillno) VALUES(2,1,'XS0003')"));
-    EXPECT_EQ(core::GetNextDocumentNo("单据编号"), "XS0005");
-    EXPECT_EQ(counter("单据编号"), "4");
+    {
+        platform::Transaction save(db());
+        EXPECT_EQ(core::GetNextDocumentNo("单据编号"), "XS0005");
+        EXPECT_EQ(counter("单据编号"), "4");
+        save.commit();
+    }
     // Only documents of the counter's own kind count; a free number leaves the counter alone.
     EXPECT_EQ(core::GetNextDocumentNo("单据编号(报价)"), "BJ0006");
     EXPECT_EQ(counter("单据编号(报价)"), "5");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
 
 #include "platform/database.h"
 
@@ -61,4 +65,45 @@ TEST_F(DbFixture, ColumnAndTableProbesIgnoreCase) {
     EXPECT_TRUE(db.hasTable("T"));
     EXPECT_TRUE(db.hasColumn("t", "NAME"));
     EXPECT_FALSE(db.hasColumn("t", "other"));
+}
+
+// The catalogue look-ups raise the database's own error, never an empty list
+// that would read as "no such table".
+TEST(DatabaseCatalogue, DamagedFileRaisesTheDatabaseMessage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.db");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    Database db;
+    try {
+        db.open(path);
+    } catch (const SqlError&) {
+        // Refused at once is as good: nothing further to look up.
+        return;
+    }
+    for (const auto& lookup : std::vector<std::function<void()>>{
+             [&] { db.tables(); }, [&] { db.columns("t"); }, [&] { db.hasTable("t"); },
+             [&] { db.hasColumn("t", "name"); }}) {
+        try {
+            lookup();
+            ADD_FAILURE() << "no error raised";
+        } catch (const SqlError& e) {
+            EXPECT_TRUE(e.message().contains("not a database")) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(DbFixture, CatalogueListsTablesNotViewsAndColumnsInStoredCase) {
+    db.execute("CREATE TABLE Other(FInterID INTEGER, fBillNo TEXT)");
+    db.execute("CREATE VIEW v AS SELECT id FROM t");
+    db.execute("CREATE TABLE seq(id INTEGER PRIMARY KEY AUTOINCREMENT)");
+    QStringList tables = db.tables();
+    tables.sort();
+    EXPECT_EQ(tables, QStringList({"Other", "seq", "t"}));
+    EXPECT_EQ(db.columns("OTHER"), QStringList({"FInterID", "fBillNo"}));
+    EXPECT_TRUE(db.columns("v").isEmpty());
+    EXPECT_TRUE(db.columns("missing").isEmpty());
 }
