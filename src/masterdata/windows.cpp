@@ -1,12 +1,15 @@
 #include "masterdata/windows.h"
 
 #include "core/windowregistry.h"
+#include "masterdata/customerwindows.h"
 #include "masterdata/productwindow.h"
 
 namespace masterdata {
 
 void registerWindows() {
     core::registerWindow(QStringLiteral("product"), [] { return new TfrmProduct; });
+    core::registerWindow(QStringLiteral("customer"), [] { return new TfrmCustomer; });
+    core::registerWindow(QStringLiteral("contact"), [] { return new TfrmLinker; });
 }
 
 }  // namespace masterdata
