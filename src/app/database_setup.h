@@ -55,6 +55,11 @@ void UpgradeDatabase();  // on Database::instance()
 // throws platform::SqlError when the file is not a readable SQLite database.
 bool IsSystemDatabase(const platform::Database& db);
 
+// A backup about to be restored, opened as `db`: refuses (core::BackupError) a file
+// that is not a database of this system, then upgrades it, so that the
+// program never meets an old schema after the swap.
+void PrepareRestoredDatabase(platform::Database& db);
+
 // Opens, checks, upgrades and loads SysParas; DatabaseStartError on any failure,
 // with the connection closed again.
 void InitDatabase(const QString& path);

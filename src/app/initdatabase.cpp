@@ -2,6 +2,7 @@
 #include <QSqlQuery>
 
 #include "app/database_setup.h"
+#include "core/backup.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
 
@@ -18,6 +19,12 @@ bool IsSystemDatabase(const platform::Database& db) {
         if (!names.contains(QString::fromLatin1(t)))
             return false;
     return true;
+}
+
+void PrepareRestoredDatabase(platform::Database& db) {
+    if (!IsSystemDatabase(db))
+        throw core::BackupError(core::kNotSystemBackup);
+    UpgradeDatabase(db);
 }
 
 void InitDatabase(const QString& path) {

@@ -1,11 +1,14 @@
 #include "app/windows.h"
 
+#include "app/database_setup.h"
+#include "core/backupcommands.h"
 #include "masterdata/windows.h"
 #include "sales/windows.h"
 
 namespace app {
 
 void registerWindows() {
+    core::registerSystemWindows(&PrepareRestoredDatabase);
     masterdata::registerWindows();
     sales::registerWindows();
 }

@@ -1,0 +1,114 @@
+#include "core/backupcommands.h"
+
+#include "core/mainwindow.h"
+#include "core/syssettingdialog.h"
+#include "core/windowregistry.h"
+#include "platform/database.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace core {
+
+namespace {
+
+BackupFileChooser& chooserHook() {
+    static BackupFileChooser hook;
+    return hook;
+}
+
+QString chooseFile(QWidget* parent, bool save, const QString& proposed) {
+    if (chooserHook())
+        return chooserHook()(parent, save, proposed);
+    QFileDialog dialog(parent, save ? QStringLiteral("数据备份") : QStringLiteral("数据还原"));
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.setNameFilter(QStringLiteral("TQS (*.TQS)"));
+    dialog.setDefaultSuffix(kBackupSuffix);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // An existing file is refused with our own message, never replaced.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectFile(proposed);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+void setBackupFileChooser(BackupFileChooser chooser) {
+    chooserHook() = std::move(chooser);
+}
+
+void RunBackup(QWidget* parent) {
+    const QString target = chooseFile(parent, true, ProposedBackupName(QDate::currentDate()));
+    if (target.isEmpty())
+        return;
+    try {
+        BackupDatabase(platform::Database::instance(), target);
+    } catch (const BackupError& e) {
+        platform::showError(parent, e.message());
+    }
+}
+
+void RunRestore(QWidget* parent, const DatabasePreparation& prepare) {
+    QPointer<QWidget> owner = parent;
+    const QString source = chooseFile(parent, false, {});
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return;
+    platform::Database& db = platform::Database::instance();
+    try {
+        RestoreCopy copy = PrepareRestore(source, db.path(), prepare);
+        // A window left open would later save its document into the restored
+        // file under a key that may belong to another document there.
+        if (!CloseOpenWindows())
+            return;
+        ReplaceDatabase(db, copy);
+    } catch (const BackupError& e) {
+        platform::showError(owner, e.message());
+    }
+}
+
+bool CloseOpenWindows() {
+    TfrmMain* frame = TfrmMain::instance();
+    if (!frame)
+        return true;
+    const QList<QMdiSubWindow*> windows = frame->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    // The front window first, as the user sees them.
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QPointer<QMdiSubWindow> sub = *it;
+        if (sub && sub->isVisible() && !sub->close())
+            return false;
+    }
+    if (QWidget* material = frame->materialWindow(); material && material->isVisible() && !material->close())
+        return false;
+    // The closed frames go now, before the connection they may have used.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+void registerSystemWindows(const DatabasePreparation& prepare) {
+    registerWindow(QStringLiteral("settings"), [] { return new TFRMSYSSETTING; });
+    registerWindow(QStringLiteral("backup"), [] {
+        RunBackup(QApplication::activeWindow());
+        return nullptr;
+    });
+    registerWindow(QStringLiteral("restore"), [prepare] {
+        RunRestore(QApplication::activeWindow(), prepare);
+        return nullptr;
+    });
+}
+
+}  // namespace core
