@@ -1,6 +1,9 @@
 #include "sales/linegrid.h"
 
+#include "core/capitals.h"
+#include "core/gridfill.h"
 #include "platform/gridmodel.h"
+#include "platform/numfmt.h"
 
 namespace sales {
 
@@ -64,6 +67,27 @@ void resetLineRows(platform::GridModel& grid) {
     grid.setRowCount(3);
     grid.numberRows();
     grid.endUpdate();
+}
+
+int pickTargetRow(platform::GridModel& grid, const LineColumns& c) {
+    int last = 0;
+    for (int row = 1; row <= grid.lastDataRow(); ++row)
+        if (!(grid.cell(c.model, row).trimmed() + grid.cell(c.specification, row).trimmed())
+                 .isEmpty())
+            last = row;
+    if (last == grid.lastDataRow())
+        addLineRow(grid);
+    return last + 1;
+}
+
+LineTotals lineTotals(const platform::GridModel& grid, const LineColumns& c) {
+    LineTotals t;
+    t.qty = core::SumGridColumn(grid, c.qty);
+    t.amount = core::SumGridColumn(grid, c.amount);
+    if (c.profit >= 0)
+        t.profit = core::SumGridColumn(grid, c.profit);
+    t.capitals = core::AmountToChineseCapitals(platform::ParseNumber(t.amount).value_or(0.0));
+    return t;
 }
 
 }  // namespace sales

@@ -1,6 +1,10 @@
 #pragma once
 // Commands of the line grids of the quote and bill editors that do not need
 // a widget: the Enter walk, adding, deleting and moving rows.
+#include "sales/documentkind.h"
+
+#include <QString>
+
 #include <optional>
 
 namespace platform {
@@ -35,5 +39,20 @@ std::optional<RowBlock> moveRowsDown(platform::GridModel& grid, int top, int bot
 
 // 新增: every line emptied, two empty lines left, numbered.
 void resetLineRows(platform::GridModel& grid);
+
+// The grid row a picked product goes to: the row after the last one with a
+// model or specification (row 1 when none has); when that last one is the
+// grid's last row, a row is appended and numbered first.
+int pickTargetRow(platform::GridModel& grid, const LineColumns& columns);
+
+// The sums below a line grid ("0.00"; a cell that is not a number makes its
+// sum "0.00") and the amount in Chinese capitals.
+struct LineTotals {
+    QString qty = QStringLiteral("0.00");
+    QString amount = QStringLiteral("0.00");
+    QString profit = QStringLiteral("0.00");  // the quote's only
+    QString capitals;
+};
+LineTotals lineTotals(const platform::GridModel& grid, const LineColumns& columns);
 
 }  // namespace sales

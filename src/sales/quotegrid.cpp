@@ -1,9 +1,7 @@
 #include "sales/quotegrid.h"
 
-#include "core/capitals.h"
-#include "core/gridfill.h"
+#include "sales/linegrid.h"
 #include "platform/gridmodel.h"
-#include "platform/numfmt.h"
 
 namespace sales {
 
@@ -38,12 +36,8 @@ void quoteLinesToGrid(platform::GridModel& grid, const QuoteLines& lines) {
 }
 
 QuoteTotals quoteTotals(const platform::GridModel& grid) {
-    QuoteTotals t;
-    t.qty = core::SumGridColumn(grid, QcQty);
-    t.amount = core::SumGridColumn(grid, QcAmount);
-    t.profit = core::SumGridColumn(grid, QcProfit);
-    t.capitals = core::AmountToChineseCapitals(platform::ParseNumber(t.amount).value_or(0.0));
-    return t;
+    const LineTotals l = lineTotals(grid, quoteKind().columns);
+    return QuoteTotals{l.qty, l.amount, l.profit, l.capitals};
 }
 
 }  // namespace sales

@@ -41,10 +41,18 @@ QuoteContext databaseQuoteContext(const QString& customer) {
 
 RecentPrices LoadRecentPrices(const QString& model, const QString& specification,
                               const QString& price) {
+    return LoadRecentPrices(QStringLiteral("cqsalequote"), model, specification, price);
+}
+
+RecentPrices LoadRecentPrices(const QString& table, const QString& model,
+                              const QString& specification, const QString& price) {
     RecentPrices out;
+    // Only the quote and bill tables hold prices of earlier sales.
+    if (table != QLatin1String("cqsalequote") && table != QLatin1String("cqsalebill"))
+        return out;
     QSqlQuery q = platform::Database::instance().query(
-        QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalequote "
-                       "WHERE fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
+        QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM %1 "
+                       "WHERE fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5").arg(table),
         {platform::textValue(model), platform::textValue(specification)});
     while (q.next())
         out.entries.push_back({core::VariantText(q.value(0)), core::VariantText(q.value(1))});

@@ -35,6 +35,9 @@ struct RecentPrices {
 };
 RecentPrices LoadRecentPrices(const QString& model, const QString& specification,
                               const QString& price);
+// The same from the earlier documents of a table (the quotes or the bills).
+RecentPrices LoadRecentPrices(const QString& table, const QString& model,
+                              const QString& specification, const QString& price);
 
 inline const QString kRecentPricesCaption = QStringLiteral("产品近5次销售价格");
 inline const QString kRecentPricesRatioHint = QStringLiteral("(即时价格-最近价格)/最近价格");

@@ -5,6 +5,7 @@
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/numfmt.h"
+#include "sales/documentgridtext.h"
 
 #include <QSqlQuery>
 
@@ -42,123 +43,89 @@ double cellValue(const QuoteLine& line, int col) {
     return platform::ParseNumber(line[col]).value_or(0.0);
 }
 
-bool numberUsed(const QString& billNo, const QString& currentId) {
-    if (currentId == QLatin1String("0"))
-        return core::GetRecordCount(QStringLiteral("cqsalequote"), QStringLiteral("FBillNo"),
-                                    QStringLiteral("FBillNo=?"), {billNo}) > 0;
-    return core::GetRecordCount(QStringLiteral("cqsalequote"), QStringLiteral("FBillNo"),
-                                QStringLiteral("FBillNo=? AND FInterID<>?"),
-                                {billNo, currentId.toLongLong()}) > 0;
-}
-
-QuoteRefusal refuse(QuoteRefusal::Field field, const QString& message, int line = -1,
-                    int col = -1) {
-    QuoteRefusal r;
-    r.field = field;
-    r.message = message;
-    r.line = line;
-    r.column = col;
-    return r;
-}
-
-const QString kNumberUsed = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
-
-// A new key above every stored quote and every quote key that bill lines
-// still name, so a deleted quote's key is never handed out again.
-QString nextQuoteKey() {
-    const qlonglong quotes = core::GetNextId(QStringLiteral("cqsalequote"),
-                                             QStringLiteral("FInterID")).toLongLong();
-    const qlonglong linked = core::GetNextId(QStringLiteral("cqsalebill"),
-                                             QStringLiteral("FQuoteInterID")).toLongLong();
-    return QString::number(std::max(quotes, linked));
-}
-
-void advanceCounter() {
-    const QString stored = core::GetFieldValue(QStringLiteral("pisysparameter"),
-                                               QStringLiteral("fparameter"),
-                                               QStringLiteral("FName=?"), {kQuoteCounter});
-    bool ok = false;
-    const qlonglong n = stored.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw platform::SqlError(QStringLiteral("单据编号(报价)不是整数: %1").arg(stored));
-    db().execute(QStringLiteral("UPDATE pisysparameter SET fparameter=? WHERE FName=?"),
-                 {QString::number(n + 1), kQuoteCounter});
+const DocumentStore& store() {
+    static const DocumentStore s(quoteKind());
+    return s;
 }
 
 void insertLine(const QuoteHeader& h, const QString& interId, int entry, const QuoteLine& l,
                 const QString& billNo) {
-    static const QString sql = QStringLiteral(
-        "INSERT INTO cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,"
-        "fcontractno,faddress,fchepai,fzhidan,fjingshou,fyewuyuan,fmemo,"
-        "fbianma,Fname,fxinghao,fguige,fqty,funit,fprice,famount,fcolor,"
-        "fpack,fcompany,fdescription,"
-        "FValidDate,FJGCB,FGRCB,FCBMLL,FBJMLL,FRL,FChallenge,FMaterialPrice) "
-        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    using platform::textValue;
-    db().execute(sql, {interId.toLongLong(),
-                       entry,
-                       textValue(billNo),
-                       textValue(h.date.toString(kDateFormat)),
-                       textValue(h.customer.trimmed()),
-                       textValue(h.contractNo.trimmed()),
-                       textValue(h.address.trimmed()),
-                       textValue(h.chepai.trimmed()),
-                       textValue(h.zhidan.trimmed()),
-                       textValue(h.jingshou.trimmed()),
-                       textValue(h.yewuyuan.trimmed()),
-                       textValue(h.memo.trimmed()),
-                       textValue(l[QcCode]),
-                       textValue(l[QcName]),
-                       textValue(l[QcModel]),
-                       textValue(l[QcSpec]),
-                       cellValue(l, QcQty),
-                       textValue(l[QcUnit]),
-                       cellValue(l, QcPrice),
-                       cellValue(l, QcAmount),
-                       textValue(l[QcColor]),
-                       textValue(l[QcPack]),
-                       textValue(l[QcCompany]),
-                       textValue(l[QcDescription]),
-                       textValue(h.validDate.toString(kDateFormat)),
-                       cellValue(l, QcStructCost),
-                       cellValue(l, QcPersonalCost),
-                       cellValue(l, QcCostMargin),
-                       cellValue(l, QcQuoteMargin),
-                       cellValue(l, QcProfit),
-                       textValue(h.challenge.trimmed()),
-                       textValue(l[QcMaterialPrice].trimmed())});
+    static const QStringList columns = {
+        QStringLiteral("FInterID"),    QStringLiteral("FEntryID"),  QStringLiteral("fbillno"),
+        QStringLiteral("FDate"),       QStringLiteral("fcs"),       QStringLiteral("fcontractno"),
+        QStringLiteral("faddress"),    QStringLiteral("fchepai"),   QStringLiteral("fzhidan"),
+        QStringLiteral("fjingshou"),   QStringLiteral("fyewuyuan"), QStringLiteral("fmemo"),
+        QStringLiteral("fbianma"),     QStringLiteral("Fname"),     QStringLiteral("fxinghao"),
+        QStringLiteral("fguige"),      QStringLiteral("fqty"),      QStringLiteral("funit"),
+        QStringLiteral("fprice"),      QStringLiteral("famount"),   QStringLiteral("fcolor"),
+        QStringLiteral("fpack"),       QStringLiteral("fcompany"),  QStringLiteral("fdescription"),
+        QStringLiteral("FValidDate"),  QStringLiteral("FJGCB"),     QStringLiteral("FGRCB"),
+        QStringLiteral("FCBMLL"),      QStringLiteral("FBJMLL"),    QStringLiteral("FRL"),
+        QStringLiteral("FChallenge"),  QStringLiteral("FMaterialPrice")};
+    store().insertRow(columns, {interId.toLongLong(),
+                                entry,
+                                billNo,
+                                h.date.toString(kDateFormat),
+                                h.customer.trimmed(),
+                                h.contractNo.trimmed(),
+                                h.address.trimmed(),
+                                h.chepai.trimmed(),
+                                h.zhidan.trimmed(),
+                                h.jingshou.trimmed(),
+                                h.yewuyuan.trimmed(),
+                                h.memo.trimmed(),
+                                l[QcCode],
+                                l[QcName],
+                                l[QcModel],
+                                l[QcSpec],
+                                cellValue(l, QcQty),
+                                l[QcUnit],
+                                cellValue(l, QcPrice),
+                                cellValue(l, QcAmount),
+                                l[QcColor],
+                                l[QcPack],
+                                l[QcCompany],
+                                l[QcDescription],
+                                h.validDate.toString(kDateFormat),
+                                cellValue(l, QcStructCost),
+                                cellValue(l, QcPersonalCost),
+                                cellValue(l, QcCostMargin),
+                                cellValue(l, QcQuoteMargin),
+                                cellValue(l, QcProfit),
+                                h.challenge.trimmed(),
+                                l[QcMaterialPrice].trimmed()});
 }
 
 }  // namespace
 
 QString NextQuoteNumber() {
-    return core::GetNextDocumentNo(kQuoteCounter, 4);
+    return store().nextNumber();
 }
 
 QuoteRefusal CheckQuote(const QuoteDocument& doc, const QString& rule) {
     using F = QuoteRefusal::Field;
     if (doc.header.customer.trimmed().isEmpty())
-        return refuse(F::Customer, QStringLiteral("必须输入【客户名称】！"));
+        return refuseSave(F::Customer, kCustomerRequired);
     const QString billNo = doc.header.billNo.trimmed();
     if (billNo.isEmpty())
-        return refuse(F::BillNo, QStringLiteral("必须输入【单号】！"));
-    if (numberUsed(billNo, doc.currentId))
-        return refuse(F::BillNo, kNumberUsed);
+        return refuseSave(F::BillNo, kNumberRequired);
+    if (store().numberUsed(billNo, doc.currentId))
+        return refuseSave(F::BillNo, kNumberUsed);
     const bool anyProduct = std::any_of(doc.lines.begin(), doc.lines.end(),
                                         [&](const QuoteLine& l) { return isProductLine(l, rule); });
     if (!anyProduct)
-        return refuse(F::Grid, QStringLiteral("必须在表格至少录入一个产品！"));
+        return refuseSave(F::Grid, kProductRequired);
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const QuoteLine& l = doc.lines[i];
         if (!isProductLine(l, rule))
             continue;
         for (int col = 0; col < QuoteColumnCount; ++col) {
             if (isQuoteNumberColumn(col) && !l.isEmpty(col) && !platform::ParseNumber(l[col]))
-                return refuse(F::Grid,
-                              QStringLiteral("第%1行【%2】不是有效的数字：%3")
-                                  .arg(i + 1)
-                                  .arg(numberCellCaption(col), l[col].trimmed()),
-                              static_cast<int>(i), col);
+                return refuseSave(F::Grid,
+                                  QStringLiteral("第%1行【%2】不是有效的数字：%3")
+                                      .arg(i + 1)
+                                      .arg(numberCellCaption(col), l[col].trimmed()),
+                                  static_cast<int>(i), col);
         }
     }
     return {};
@@ -171,22 +138,13 @@ QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& rule)
         return out;
 
     platform::Transaction tx(db());
-    const bool isNew = doc.currentId == QLatin1String("0");
-    if (isNew) {
-        // The number is computed again now; the one shown was not reserved.
-        out.billNo = NextQuoteNumber();
-        if (numberUsed(out.billNo, doc.currentId)) {
-            out.refusal = refuse(QuoteRefusal::Field::BillNo, kNumberUsed);
-            return out;
-        }
-        out.interId = nextQuoteKey();
-        advanceCounter();
-    } else {
-        out.billNo = doc.header.billNo.trimmed();
-        out.interId = doc.currentId;
-        db().execute(QStringLiteral("DELETE FROM cqsalequote WHERE FInterID=?"),
-                     {out.interId.toLongLong()});
+    const DocumentStore::Place place = store().claim(doc.currentId, doc.header.billNo, true);
+    if (place.numberTaken) {
+        out.refusal = refuseSave(QuoteRefusal::Field::BillNo, kNumberUsed);
+        return out;
     }
+    out.billNo = place.billNo;
+    out.interId = place.interId;
 
     for (const QuoteLine& l : doc.lines)
         if (isProductLine(l, rule))
@@ -207,30 +165,25 @@ QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& rule)
 }
 
 QuoteDocument LoadQuoteDocument(const QString& interId, const QuoteSettings& settings) {
+    // Grid columns 1..20 in order, then the header.
+    static const QStringList columns = {
+        QStringLiteral("FInterID"), QStringLiteral("FEntryID"), QStringLiteral("fbianma"),
+        QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"),
+        QStringLiteral("fcolor"), QStringLiteral("fpack"), QStringLiteral("fqty"),
+        QStringLiteral("funit"), QStringLiteral("FJGCB"), QStringLiteral("FGRCB"),
+        QStringLiteral("FCBMLL"), QStringLiteral("fprice"), QStringLiteral("FBJMLL"),
+        QStringLiteral("famount"), QStringLiteral("FRL"), QStringLiteral("fcompany"),
+        QStringLiteral("fdescription"), QStringLiteral("FMaterialPrice"), QStringLiteral("fcs"),
+        QStringLiteral("fcontractno"), QStringLiteral("FChallenge"), QStringLiteral("fbillno"),
+        QStringLiteral("faddress"), QStringLiteral("fchepai"), QStringLiteral("fmemo"),
+        QStringLiteral("fdate"), QStringLiteral("fvaliddate"), QStringLiteral("fzhidan"),
+        QStringLiteral("fjingshou"), QStringLiteral("fyewuyuan")};
     QuoteDocument doc;
     doc.currentId = interId;
-    QSqlQuery q = db().query(
-        QStringLiteral("SELECT FInterID, FEntryID, fbianma, fname, fxinghao, fguige, fcolor, "
-                       "fpack, fqty, funit, FJGCB, FGRCB, FCBMLL, fprice, FBJMLL, famount, FRL, "
-                       "fcompany, fdescription, FMaterialPrice, fcs, fcontractno, FChallenge, "
-                       "fbillno, faddress, fchepai, fmemo, fdate, fvaliddate, fzhidan, "
-                       "fjingshou, fyewuyuan FROM cqsalequote WHERE FInterID=? "
-                       "ORDER BY FEntryID ASC"),
-        {interId.toLongLong()});
-    auto text = [&](int i) { return core::VariantText(q.value(i)); };
-    auto shown = [&](int i, const QString& pattern) -> QString {
-        const QVariant v = q.value(i);
-        if (v.isNull())
-            return {};
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok)
-            return v.toString();
-        return d == 0.0 ? QString() : platform::FormatFloat(pattern, d);
-    };
-    bool first = true;
-    while (q.next()) {
-        if (first) {
+    const QList<QVariantList> rows = store().readRows(interId, columns);
+    for (const QVariantList& row : rows) {
+        auto text = [&](int i) { return gridText(row[i]); };
+        if (doc.lines.empty()) {
             QuoteHeader& h = doc.header;
             h.customer = text(20);
             h.contractNo = text(21);
@@ -244,17 +197,17 @@ QuoteDocument LoadQuoteDocument(const QString& interId, const QuoteSettings& set
             h.zhidan = text(29);
             h.jingshou = text(30);
             h.yewuyuan = text(31);
-            first = false;
         }
         QuoteLine l;
         l[QcRowNo] = QString::number(doc.lines.size() + 1);
         for (int col = QcInterID; col < QuoteColumnCount; ++col)
             l[col] = text(col - 1);
-        l[QcQty] = shown(QcQty - 1, settings.qtyFormat);
+        // The quote shows a stored 0 as an empty cell.
+        l[QcQty] = gridNumber(row[QcQty - 1], settings.qtyFormat, true);
         for (int col : {QcStructCost, QcPersonalCost, QcCostMargin, QcPrice, QcQuoteMargin})
-            l[col] = shown(col - 1, settings.priceFormat);
+            l[col] = gridNumber(row[col - 1], settings.priceFormat, true);
         for (int col : {QcAmount, QcProfit})
-            l[col] = shown(col - 1, kAmountFormat);
+            l[col] = gridNumber(row[col - 1], kAmountFormat, true);
         doc.lines.push_back(l);
     }
     return doc;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading, checking and writing one stored quote (the rows of one FInterID in
 // cqsalequote), and the data a printed quote hands to the report.
+#include "sales/documentstore.h"
 #include "sales/quotearithmetic.h"
 #include "sales/quoteline.h"
 
@@ -10,7 +11,7 @@
 
 namespace sales {
 
-inline const QString kQuoteCounter = QStringLiteral("单据编号(报价)");
+inline const QString kQuoteCounter = QStringLiteral("单据编号(报价)");  // quoteKind().counterName
 
 // The header as the window holds it (texts as typed; the save trims them).
 struct QuoteHeader {
@@ -37,14 +38,7 @@ struct QuoteDocument {
 // The number a new quote gets when saved now (not reserved).
 QString NextQuoteNumber();
 
-// Why a save was refused, and where the window puts the focus.
-struct QuoteRefusal {
-    enum class Field { None, Customer, BillNo, Grid } field = Field::None;
-    QString message;
-    int line = -1;    // for Field::Grid: the data line (0 = grid row 1), or -1
-    int column = -1;  // and the column
-    explicit operator bool() const { return !message.isEmpty(); }
-};
+using QuoteRefusal = DocumentRefusal;
 
 // The checks of a save, in their order: customer, number, number used by
 // another quote, at least one product line by the name/model/specification rule, and

@@ -77,7 +77,7 @@ RecentPricePanel::RecentPricePanel(QWidget* parent) : QFrame(parent) {
 
 void RecentPricePanel::ShowRecentPrices(const QString& model, const QString& specification,
                                         const QString& price) {
-    showPrices(LoadRecentPrices(model, specification, price));
+    showPrices(LoadRecentPrices(m_table, model, specification, price));
 }
 
 void RecentPricePanel::showPrices(const RecentPrices& prices) {

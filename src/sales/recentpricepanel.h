@@ -22,6 +22,9 @@ class RecentPricePanel : public QFrame {
 public:
     explicit RecentPricePanel(QWidget* parent);
 
+    // The table whose earlier documents give the prices (the quotes by default).
+    void setSourceTable(const QString& table) { m_table = table; }
+
     // ShowRecentPrices: fills the grid from the product's earlier quotes.
     void ShowRecentPrices(const QString& model, const QString& specification, const QString& price);
     void showPrices(const RecentPrices& prices);
@@ -44,6 +47,7 @@ private:
     platform::GridView* m_view = nullptr;
     QPoint m_dragFrom;
     bool m_minimised = false;
+    QString m_table = QStringLiteral("cqsalequote");
 };
 
 }  // namespace sales

@@ -29,10 +29,6 @@ namespace sales {
 
 namespace {
 
-const DocumentKind kQuoteKind{QStringLiteral(" 销售(报价)单"), kQuoteCounter,
-                              QStringLiteral("表格设置-报价单"), QStringLiteral("cqsalequote"),
-                              QStringLiteral("报价单"), true, QStringLiteral("报价单")};
-
 QComboBox* listBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -47,26 +43,9 @@ QLineEdit* textBox(QWidget* parent, const char* name) {
     return e;
 }
 
-// Refills a combo box's list and keeps the text it shows.
-void refill(QComboBox* box, const QStringList& items) {
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setEditText(text);
-}
-
-QLabel* totalLabel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(QStringLiteral("0.00"), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setMinimumWidth(90);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 }  // namespace
 
-TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : DocumentEditor(kQuoteKind, parent) {
+TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : LineDocumentEditor(quoteKind(), parent) {
     setObjectName(QStringLiteral("frmSaleQuote"));
     setWindowTitle(QStringLiteral("销售(报价)单"));
     sprecalc = new QToolButton(this);
@@ -84,25 +63,14 @@ TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : DocumentEditor(kQuoteKind, paren
     connect(sprecalc, &QToolButton::clicked, this, [this] { guarded([this] { sprecalcClick(); }); });
 
     buildHeader();
-    buildBottom();
-    pjinqijiage = new RecentPricePanel(advgrid);
-
-    connect(advgrid, &platform::GridView::cellValidate, this,
-            [this](int col, int row, QString& text, bool& valid) {
-                guarded([&] { valid = advgridCellValidate(col, row, text); });
-            });
-    connect(advgrid, &platform::GridView::currentCellChanged, this, [this](int col, int row) {
-        guarded([&] { advgridCellChanging(col, row); });
-    });
 
     // Layout, lists and a new document are set up at creation, so that an
     // opener can set FCurrentID and call ApplyDocumentMode before showing.
     guarded([this] {
-        layoutGrid();
+        layoutQuoteGrid();
         eddate->setDate(QDate::currentDate());
         edvaliddate->setDate(QDate::currentDate().addDays(7));
         fillLists();
-        pdaxieparent->setVisible(SysParas.ShowCapitals == QLatin1String("1"));
     });
     ApplyDocumentMode();
 }
@@ -157,56 +125,11 @@ void TfrmSaleQuote::buildHeader() {
         setTabOrder(order[i], order[i + 1]);
 }
 
-void TfrmSaleQuote::buildBottom() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("pbuttom"));
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(6, 2, 6, 4);
-    row->addWidget(new QLabel(QStringLiteral("合计:"), panel));
-    pqty = totalLabel(panel, "pqty");
-    pamount = totalLabel(panel, "pamount");
-    plirun = totalLabel(panel, "plirun");
-    row->addWidget(new QLabel(QStringLiteral("数量:"), panel));
-    row->addWidget(pqty);
-    row->addWidget(new QLabel(QStringLiteral("金额:"), panel));
-    row->addWidget(pamount);
-    row->addWidget(new QLabel(QStringLiteral("利润:"), panel));
-    row->addWidget(plirun);
-    pdaxieparent = new QWidget(panel);
-    pdaxieparent->setObjectName(QStringLiteral("pdaxieparent"));
-    auto* capitals = new QHBoxLayout(pdaxieparent);
-    capitals->setContentsMargins(0, 0, 0, 0);
-    capitals->addWidget(new QLabel(QStringLiteral("大写:"), pdaxieparent));
-    pdaxie = new QLabel(pdaxieparent);
-    pdaxie->setObjectName(QStringLiteral("pdaxie"));
-    pdaxie->setMinimumWidth(220);
-    pdaxie->setFrameShape(QFrame::StyledPanel);
-    capitals->addWidget(pdaxie, 1);
-    row->addWidget(pdaxieparent, 1);
-    bottomArea()->addWidget(panel);
-}
-
-void TfrmSaleQuote::layoutGrid() {
-    advgrid->beginUpdate();
-    QSqlQuery q = platform::Database::instance().query(
-        core::GridSelectSql(QStringLiteral("cqsalequote"), QStringLiteral("cqsalequote")) +
-        QStringLiteral(" WHERE 1=2"));
-    core::FillGridFromQuery(*gridModel, q, QStringLiteral("cqsalequote"));
-    // The window addresses the columns by number, whatever the settings say.
-    if (gridModel->gridColCount() < QuoteColumnCount)
-        gridModel->setColCount(QuoteColumnCount);
-    gridModel->setColWidth(0, 30);
-    for (int col = 0; col < gridModel->gridColCount(); ++col) {
-        if (col == QcQty || (col >= QcStructCost && col <= QcProfit))
-            gridModel->setColAlignment(col, platform::GridAlign::Right);
-        else if (col == QcUnit)
-            gridModel->setColAlignment(col, platform::GridAlign::Center);
-    }
+void TfrmSaleQuote::layoutQuoteGrid() {
+    layoutGrid();
     const QStringList hints = QuoteHeaderHints();
     for (int col = 1; col < hints.size() && col < gridModel->gridColCount(); ++col)
         gridModel->setHeaderHint(col, hints[col]);
-    gridModel->numberRows();
-    advgrid->endUpdate();
 }
 
 void TfrmSaleQuote::fillLists() {
@@ -217,6 +140,7 @@ void TfrmSaleQuote::fillLists() {
 }
 
 void TfrmSaleQuote::NewDocumentFields() {
+    LineDocumentEditor::NewDocumentFields();
     edvaliddate->setDate(QDate::currentDate().addDays(7));
     for (QLineEdit* e : {edcontractno, edaddress, edchepai, edmemo})
         e->clear();
@@ -261,55 +185,7 @@ bool TfrmSaleQuote::advgridCellValidate(int col, int row, QString& text) {
 }
 
 void TfrmSaleQuote::advgridCellChanging(int col, int row) {
-    if (row < 1)
-        return;
-    chooseEditor(col, row);
-    showRecentPricesOf(row);
-}
-
-void TfrmSaleQuote::chooseEditor(int col, int row) {
-    platform::GridEditor editor;
-    const QString source = SysParas.BillColumnSource;
-    switch (col) {
-    case QcName:
-    case QcModel:
-    case QcColor:
-    case QcPack:
-    case QcUnit:
-    case QcCompany:
-        editor.kind = platform::GridEditorKind::Combo;
-        editor.items = QuoteColumnItems(col, QString(), source);
-        break;
-    case QcSpec: {
-        const QString model = gridModel->cell(QcModel, row).trimmed();
-        if (!model.isEmpty()) {
-            editor.kind = platform::GridEditorKind::Combo;
-            editor.items = QuoteColumnItems(col, model, source);
-        }
-        break;
-    }
-    default:
-        if (isQuoteNumberColumn(col))
-            editor.kind = platform::GridEditorKind::Float;
-        break;
-    }
-    gridModel->setCellEditor(col, row, editor);
-}
-
-void TfrmSaleQuote::refreshTotals() {
-    const QuoteTotals t = quoteTotals(*gridModel);
-    pqty->setText(t.qty);
-    pamount->setText(t.amount);
-    plirun->setText(t.profit);
-    pdaxie->setText(t.capitals);
-}
-
-void TfrmSaleQuote::showRecentPricesOf(int row) {
-    const QString model = gridModel->cell(QcModel, row).trimmed();
-    const QString specification = gridModel->cell(QcSpec, row).trimmed();
-    if ((model + specification).isEmpty())
-        return;
-    pjinqijiage->ShowRecentPrices(model, specification, gridModel->cell(QcPrice, row).trimmed());
+    LineDocumentEditor::currentCellMoved(col, row);
 }
 
 void TfrmSaleQuote::sprecalcClick() {
@@ -325,10 +201,7 @@ void TfrmSaleQuote::sprecalcClick() {
 }
 
 void TfrmSaleQuote::WMProductSelected(int modelId) {
-    QuoteLines lines = quoteLinesFromGrid(*gridModel);
-    if (pickNeedsNewLine(lines))
-        addLineRow(*gridModel);
-    const int row = pickTargetIndex(lines) + 1;
+    const int row = pickTargetRow(*gridModel, kind().columns);
     const auto product = ReadPickedProduct(modelId);
     if (!product)
         return;
@@ -368,20 +241,7 @@ bool TfrmSaleQuote::SaveQuote() {
     doc.lines = quoteLinesFromGrid(*gridModel);
     const QuoteSaveResult r = SaveQuoteDocument(doc, SysParas.NameModelSpecRule);
     if (!r.saved()) {
-        platform::showInfo(this, r.refusal.message);
-        switch (r.refusal.field) {
-        case QuoteRefusal::Field::Customer:
-            edcs->setFocus();
-            break;
-        case QuoteRefusal::Field::Grid:
-            if (r.refusal.line >= 0) {
-                advgrid->setFocus();
-                advgrid->setCurrentCell(r.refusal.column, r.refusal.line + 1);
-            }
-            break;
-        default:
-            break;
-        }
+        showRefusal(r.refusal);
         return false;
     }
     // Written: only now does the window take the key, number and lines.
@@ -390,25 +250,13 @@ bool TfrmSaleQuote::SaveQuote() {
     setTitle(true);
     quoteLinesToGrid(*gridModel, r.lines);
     if (SysParas.SaveSuccessHint == QLatin1String("1"))
-        platform::showInfo(this, QStringLiteral("销售(报价)单保存成功。"));
+        platform::showInfo(this, kind().successMessage);
     return true;
 }
 
 void TfrmSaleQuote::PrintQuote(bool print, bool flag) {
     const QuotePrintData data = BuildQuotePrint(FCurrentID, header());
-    core::RunReport(data.names, data.values, data.query, kQuoteTemplate, print, flag);
-}
-
-void TfrmSaleQuote::resizeEvent(QResizeEvent* event) {
-    DocumentEditor::resizeEvent(event);
-    if (pjinqijiage)
-        pjinqijiage->placeInCorner();
-}
-
-void TfrmSaleQuote::showEvent(QShowEvent* event) {
-    DocumentEditor::showEvent(event);
-    pjinqijiage->show();
-    pjinqijiage->placeInCorner();
+    core::RunReport(data.names, data.values, data.query, kind().templateName, print, flag);
 }
 
 void registerQuoteWindow() {

@@ -2,7 +2,7 @@
 // The quote window "销售(报价)单": header, line grid with the cost rules, the
 // totals below it and the recent-price panel. Saving, loading and printing
 // go through quotestore; the rules through quotearithmetic.
-#include "sales/documenteditor.h"
+#include "sales/linedocumenteditor.h"
 #include "sales/quotestore.h"
 
 class QLabel;
@@ -13,9 +13,7 @@ class QToolButton;
 
 namespace sales {
 
-class RecentPricePanel;
-
-class TfrmSaleQuote : public DocumentEditor {
+class TfrmSaleQuote : public LineDocumentEditor {
     Q_OBJECT
 public:
     explicit TfrmSaleQuote(QWidget* parent = nullptr);
@@ -43,12 +41,6 @@ public:
     QComboBox* edjingshou = nullptr;
     QComboBox* edyewuyuan = nullptr;
     QToolButton* sprecalc = nullptr;
-    QLabel* pqty = nullptr;
-    QLabel* pamount = nullptr;
-    QLabel* plirun = nullptr;
-    QLabel* pdaxie = nullptr;
-    QWidget* pdaxieparent = nullptr;
-    RecentPricePanel* pjinqijiage = nullptr;
 
 protected:
     void LoadDocument() override { LoadQuote(); }
@@ -56,17 +48,15 @@ protected:
     void PrintDocument(bool print, bool flag) override { PrintQuote(print, flag); }
     void NewDocumentFields() override;
     void ProductPicked(int modelId) override { WMProductSelected(modelId); }
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool validateCell(int col, int row, QString& text) override {
+        return advgridCellValidate(col, row, text);
+    }
+    void currentCellMoved(int col, int row) override { advgridCellChanging(col, row); }
 
 private:
     void buildHeader();
-    void buildBottom();
-    void layoutGrid();
+    void layoutQuoteGrid();
     void fillLists();
-    void refreshTotals();
-    void showRecentPricesOf(int row);
-    void chooseEditor(int col, int row);
     QuoteContext context() const;
 };
 

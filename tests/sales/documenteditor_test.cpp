@@ -1,6 +1,6 @@
 // The shared editor frame without a line grid (the payment editor's kind):
 // its keys differ from the quote and bill editors'.
-#include "sales/documenteditor.h"
+#include "sales/documentframe.h"
 
 #include "platform/messages.h"
 #include "support/testdb.h"
@@ -23,10 +23,10 @@ bool answerYes(const QString&, const QString&) {
     return true;
 }
 
-class FormOnlyEditor : public DocumentEditor {
+class FormOnlyEditor : public DocumentFrame {
 public:
     FormOnlyEditor()
-        : DocumentEditor(DocumentKind{QStringLiteral(" 销售回款单"),
+        : DocumentFrame(DocumentKind{QStringLiteral(" 销售回款单"),
                                       QStringLiteral("单据编号(收款)"),
                                       QStringLiteral("表格设置-收款单"),
                                       QStringLiteral("cqsaleshoukuan"), QString(), false,

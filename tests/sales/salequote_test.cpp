@@ -100,7 +100,7 @@ TEST_F(SaleQuoteWindow, OpensAsNewQuoteWithNextNumberAndOneLine) {
     EXPECT_EQ(w->gridModel->lastDataRow(), 1);
     EXPECT_GE(w->gridModel->gridColCount(), int(QuoteColumnCount));
     EXPECT_EQ(w->edvaliddate->date(), QDate::currentDate().addDays(7));
-    EXPECT_GE(w->width(), DocumentEditor::kMinWidth);
+    EXPECT_GE(w->width(), DocumentFrame::kMinWidth);
     EXPECT_EQ(w->spnewbill->toolTip(), QStringLiteral("新增报价单"));
     EXPECT_EQ(w->spsavebill->toolTip(), QStringLiteral("保存报价单"));
     EXPECT_EQ(w->sppreviewbill->toolTip(), QStringLiteral("预览报价单"));

@@ -1,0 +1,235 @@
+#include "sales/documentframe.h"
+
+#include "core/gridsettingdialog.h"
+#include "core/salesroutines.h"
+#include "core/sysparas.h"
+#include "platform/eventguard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sales {
+
+QToolButton* documentCommandButton(const QString& text, const QString& hint, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+DocumentFrame::DocumentFrame(const DocumentKind& kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(kMinWidth);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    edBillNo = new QLineEdit(this);
+    edBillNo->setObjectName(QStringLiteral("edBillNo"));
+    edBillNo->setEnabled(false);
+    edcs = new QComboBox(this);
+    edcs->setObjectName(QStringLiteral("edcs"));
+    edcs->setEditable(true);
+    edcs->setInsertPolicy(QComboBox::NoInsert);
+    edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    edcs->completer()->setFilterMode(Qt::MatchContains);
+    eddate = new QDateEdit(QDate::currentDate(), this);
+    eddate->setObjectName(QStringLiteral("eddate"));
+    eddate->setCalendarPopup(true);
+    eddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+
+    buildTitlePanel();
+    layout->addWidget(pResult->parentWidget());
+
+    m_headerArea = new QVBoxLayout;
+    m_headerArea->setContentsMargins(6, 2, 6, 2);
+    layout->addLayout(m_headerArea);
+
+    m_bodyArea = new QVBoxLayout;
+    m_bodyArea->setContentsMargins(0, 0, 0, 0);
+    m_bodyArea->setSpacing(2);
+    layout->addLayout(m_bodyArea, 1);
+
+    m_bottomArea = new QVBoxLayout;
+    m_bottomArea->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_bottomArea);
+
+    qApp->installEventFilter(this);
+}
+
+DocumentFrame::~DocumentFrame() {
+    qApp->removeEventFilter(this);
+}
+
+void DocumentFrame::buildTitlePanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("titlePanel"));
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(0x3a, 0x6e, 0xa5));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::ButtonText, Qt::white);
+    panel->setPalette(pal);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(6, 4, 6, 4);
+    pResult = new QLabel(m_kind.titleText, panel);
+    pResult->setObjectName(QStringLiteral("pResult"));
+    QFont f = pResult->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    pResult->setFont(f);
+    row->addWidget(pResult);
+    row->addStretch(1);
+    m_titleButtons = new QHBoxLayout;
+    row->addLayout(m_titleButtons);
+    const QString subject = m_kind.commandSubject;
+    spnewbill = documentCommandButton(QStringLiteral("新增(F2)"), QStringLiteral("新增") + subject,
+                                      panel);
+    spsavebill = documentCommandButton(QStringLiteral("保存(F3)"),
+                                       QStringLiteral("保存") + subject, panel);
+    sppreviewbill = documentCommandButton(QStringLiteral("预览(F7)"),
+                                          QStringLiteral("预览") + subject, panel);
+    sbprintbill = documentCommandButton(QStringLiteral("打印(F8)"),
+                                        QStringLiteral("打印") + subject, panel);
+    for (QToolButton* b : {spnewbill, spsavebill, sppreviewbill, sbprintbill})
+        row->addWidget(b);
+    spnewbill->setObjectName(QStringLiteral("spnewbill"));
+    spsavebill->setObjectName(QStringLiteral("spsavebill"));
+    sppreviewbill->setObjectName(QStringLiteral("sppreviewbill"));
+    sbprintbill->setObjectName(QStringLiteral("sbprintbill"));
+    connect(spnewbill, &QToolButton::clicked, this, [this] { guarded([this] { spnewbillClick(); }); });
+    connect(spsavebill, &QToolButton::clicked, this, [this] { saveClick(); });
+    connect(sppreviewbill, &QToolButton::clicked, this, [this] { sppreviewbillClick(); });
+    connect(sbprintbill, &QToolButton::clicked, this, [this] { sbprintbillClick(); });
+}
+
+void DocumentFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // An editor opened in the main window takes the whole work area at first.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) {
+            sub->move(0, 0);
+            sub->resize(area->viewport()->size().expandedTo(sub->minimumSizeHint()));
+        }
+    }
+}
+
+void DocumentFrame::setTitle(bool stored) {
+    pResult->setText(m_kind.titleText +
+                     (stored ? QStringLiteral(" - 编辑") : QStringLiteral(" - 新增")));
+    setWindowTitle(m_kind.titleText.trimmed());
+}
+
+QString DocumentFrame::nextNumber() const {
+    return core::GetNextDocumentNo(m_kind.counterName, 4);
+}
+
+void DocumentFrame::ApplyDocumentMode() {
+    guarded([this] {
+        if (FCurrentID != QLatin1String("0")) {
+            setTitle(true);
+            LoadDocument();
+        } else {
+            edBillNo->setText(nextNumber());
+            edcs->setEditText(SysParas.DefaultCustomer);
+            setTitle(false);
+        }
+    });
+}
+
+void DocumentFrame::spnewbillClick() {
+    FCurrentID = QStringLiteral("0");
+    setTitle(false);
+    edBillNo->setText(nextNumber());
+    edcs->setEditText(SysParas.DefaultCustomer);
+    eddate->setDate(QDate::currentDate());
+    NewDocumentFields();
+}
+
+bool DocumentFrame::saveClick() {
+    bool saved = false;
+    guarded([&] { saved = SaveDocument(); });
+    return saved;
+}
+
+void DocumentFrame::sppreviewbillClick() {
+    if (saveClick())
+        guarded([this] { PrintDocument(false, true); });
+}
+
+void DocumentFrame::sbprintbillClick() {
+    if (saveClick())
+        guarded([this] { PrintDocument(true, false); });
+}
+
+// The program's one error guard: an error is shown as everywhere else.
+bool DocumentFrame::guarded(const std::function<void()>& command) {
+    return platform::runGuarded([&] {
+        command();
+        return true;
+    });
+}
+
+void DocumentFrame::focusCustomer() {
+    edcs->setFocus();
+}
+
+void DocumentFrame::openGridSettings() {
+    core::Tfrmgridsetting dlg(this);
+    dlg.setWindowTitle(m_kind.settingsCaption);
+    dlg.TableName = m_kind.settingsKey;
+    dlg.exec();
+}
+
+bool DocumentFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    // Each key is looked at once, where it is first delivered, and only when
+    // it is meant for this window.
+    if (w != QApplication::focusWidget() || !(w == this || isAncestorOf(w)))
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    switch (ke->key()) {
+    case Qt::Key_F2: spnewbill->click(); return true;
+    case Qt::Key_F3: spsavebill->click(); return true;
+    case Qt::Key_F7: sppreviewbill->click(); return true;
+    case Qt::Key_F8: sbprintbill->click(); return true;
+    default: break;
+    }
+    // Without a line grid "{" is plain text.
+    if (braceStartsNewDocument() && ke->text() == QLatin1String("{")) {
+        spnewbill->click();
+        return false;  // the character reaches the focused control too
+    }
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        if (QApplication::activePopupWidget())
+            return false;
+        if (keepsEnter(w))
+            return false;
+        focusNextChild();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace sales

@@ -1,0 +1,74 @@
+#pragma once
+// What the quote, bill and payment stores share: the number a new document
+// gets, the key it gets, the counter, and "replace this document's rows".
+// Every write here runs inside the transaction the caller holds, so a save
+// that fails anywhere leaves rows, counter and keys as they were. Reads
+// return stored values; turning them into grid text is documentgridtext's.
+#include "sales/documentkind.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace sales {
+
+// Why a save was refused, and where the window puts the focus.
+struct DocumentRefusal {
+    enum class Field { None, Customer, BillNo, Grid, Other } field = Field::None;
+    QString message;
+    int line = -1;    // for Field::Grid: the data line (0 = grid row 1), or -1
+    int column = -1;  // and the column
+    explicit operator bool() const { return !message.isEmpty(); }
+};
+
+DocumentRefusal refuseSave(DocumentRefusal::Field field, const QString& message, int line = -1,
+                           int column = -1);
+
+inline const QString kCustomerRequired = QStringLiteral("必须输入【客户名称】！");
+inline const QString kNumberRequired = QStringLiteral("必须输入【单号】！");
+inline const QString kNumberUsed = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
+inline const QString kProductRequired = QStringLiteral("必须在表格至少录入一个产品！");
+
+class DocumentStore {
+public:
+    explicit DocumentStore(const DocumentKind& kind) : m_kind(kind) {}
+    const DocumentKind& kind() const { return m_kind; }
+
+    // The number a new document gets when saved now (not reserved).
+    QString nextNumber() const;
+    // Whether another document of the table carries this number ("0": any).
+    bool numberUsed(const QString& billNo, const QString& currentId) const;
+
+    // Where a save writes: the key and the number, or the number refused.
+    struct Place {
+        QString interId;
+        QString billNo;
+        bool isNew = false;
+        bool numberTaken = false;  // the number computed now is another's
+    };
+    // Inside the caller's transaction. A stored document loses its rows and
+    // keeps key and number. A new one takes the number computed now (with
+    // checkNumber, refused when another document holds it), a key above
+    // every stored key and every key other tables still name, and the
+    // counter advances by one.
+    Place claim(const QString& currentId, const QString& shownBillNo, bool checkNumber) const;
+
+    // One row of the document; every text is bound as text, an absent one as
+    // the empty text, never NULL. The columns are the store's own names.
+    void insertRow(const QStringList& columns, const QVariantList& values) const;
+    // All rows of a document.
+    void deleteRows(const QString& interId) const;
+
+    // The stored rows of a document in line order, the columns asked for.
+    QList<QVariantList> readRows(const QString& interId, const QStringList& columns) const;
+
+private:
+    QString nextKey() const;
+    void advanceCounter() const;
+
+    const DocumentKind& m_kind;
+};
+
+}  // namespace sales

@@ -1,0 +1,102 @@
+#pragma once
+// The editor of the two line documents, quote and bill, on the document
+// frame: the line grid laid out from the kind's grid settings, the Enter
+// walk, the row commands, the product picker and where a picked product
+// goes, the cell editors, the totals below the grid, the recent-price
+// panel, the export, and turning a refused save into a message and a focus
+// move. Each window adds its header, its cell rules, its import and its
+// load, save and print.
+#include "sales/documentframe.h"
+#include "sales/documentstore.h"
+
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace platform {
+class GridModel;
+class GridView;
+}  // namespace platform
+
+namespace sales {
+
+class RecentPricePanel;
+
+class LineDocumentEditor : public DocumentFrame {
+    Q_OBJECT
+public:
+    explicit LineDocumentEditor(const DocumentKind& kind, QWidget* parent = nullptr);
+
+    platform::GridModel* gridModel = nullptr;
+    platform::GridView* advgrid = nullptr;
+    QToolButton* spselectproduct = nullptr;
+    QLineEdit* edsearch = nullptr;
+    QToolButton* sbsearch = nullptr;
+    QToolButton* sbddrow = nullptr;
+    QToolButton* sbdelrow = nullptr;
+    QToolButton* sbmoveup = nullptr;
+    QToolButton* sbmovedown = nullptr;
+    QToolButton* sbexcel = nullptr;
+
+    // The totals below the grid; plirun only where the kind has a profit.
+    QLabel* pqty = nullptr;
+    QLabel* pamount = nullptr;
+    QLabel* plirun = nullptr;
+    QLabel* pdaxie = nullptr;
+    QWidget* pdaxieparent = nullptr;
+    RecentPricePanel* pjinqijiage = nullptr;
+
+    // The picker last opened by this window (for tests and closing).
+    QWidget* lastPicker() const { return m_picker; }
+
+public slots:
+    // The product picker's notification (FModelID of the product picked).
+    void productSelected(int modelId);
+
+protected:
+    virtual void ProductPicked(int modelId) { Q_UNUSED(modelId); }
+    // The window's cell rule for a changed cell; may rewrite `text`. Returns
+    // whether the text is kept.
+    virtual bool validateCell(int col, int row, QString& text) {
+        Q_UNUSED(col);
+        Q_UNUSED(row);
+        Q_UNUSED(text);
+        return true;
+    }
+    // The current cell moved: the cell's editor, and the recent prices of
+    // the row.
+    virtual void currentCellMoved(int col, int row);
+
+    bool braceStartsNewDocument() const override { return true; }
+    bool keepsEnter(QWidget* w) const override;
+    void focusCustomer() override;
+    void NewDocumentFields() override;
+
+    // Lays the grid out from the kind's grid settings (header and one empty
+    // line); the columns stay at the kind's numbers whatever the settings say.
+    void layoutGrid();
+    void refreshTotals();
+    void showRecentPricesOf(int row);
+    void chooseEditor(int col, int row);
+    // A refused save: the message, and the focus where the refusal points.
+    void showRefusal(const DocumentRefusal& refusal);
+    // Refills a combo box's list and keeps the text it shows.
+    static void refill(QComboBox* box, const QStringList& items);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildFunctionBar();
+    void buildTotals();
+    void openPicker(const QString& title, const QString& initialSearch, bool stayOnTop);
+    void walkOnEnter();
+    void exportGrid();
+
+    QPointer<QWidget> m_picker;
+};
+
+}  // namespace sales
