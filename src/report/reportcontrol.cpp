@@ -154,9 +154,24 @@ void PaintSheet(QPainter& p, const TableHeader& h) {
 
 // ---------------------------------------------------------------------------
 
+bool& TReportControl::EditAllowed() {
+    static bool allowed = true;
+    return allowed;
+}
+
 TReportControl::TReportControl(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
+    setMouseTracking(true);
+    EditAllowed() = true;
+    m_editor.CellFreed = [this](const TReportCell* cell) {
+        if (cell == m_editCell)
+            dropEditor();
+        if (cell == m_startCell)
+            m_startCell = nullptr;
+        if (cell == m_edgeDrag.cell || m_edgeDrag.affected.contains(const_cast<TReportCell*>(cell)))
+            m_edgeDrag = EdgeDrag{};
+    };
     PageSizeCache().Width = 0;
     TableHeader& h = m_table.Header;
     h.Zoom = 100;
@@ -164,7 +179,10 @@ TReportControl::TReportControl(QWidget* parent) : QWidget(parent) {
     CalcPageSize();
 }
 
-TReportControl::~TReportControl() = default;
+TReportControl::~TReportControl() {
+    // The editor's callback must not reach a half-destroyed control.
+    m_editor.CellFreed = nullptr;
+}
 
 void TReportControl::SetPreviewMode(bool on) {
     m_previewMode = on;
@@ -228,21 +246,25 @@ void TReportControl::SetMargin(std::int32_t left, std::int32_t top, std::int32_t
     h.RightMarginPx = MmToPagePixels(right);
     h.BottomMarginPx = MmToPagePixels(bottom);
     UpdateLines();
-}
-
-void TReportControl::adoptLines() {
-    for (TReportLine* line : m_table.Lines())
-        line->SetOwnerControl(this);
-}
-
-void TReportControl::UpdateLines() {
-    adoptLines();
-    m_table.Layout();
     update();
 }
 
+void TReportControl::UpdateLines() {
+    m_editor.UpdateLines();
+    RepaintChanges();
+}
+
+void TReportControl::RepaintChanges() {
+    const QList<QRect> damage = m_editor.TakeDamage();
+    for (const QRect& r : damage)
+        update(toWidget(r));
+}
+
 void TReportControl::ClearTable() {
+    dropEditor();
     m_table.Clear();
+    m_editor.TableReplaced();
+    m_editor.TakeDamage();
     update();
 }
 
@@ -256,12 +278,13 @@ bool TReportControl::LoadFromFile(const QString& fileName, QString* error) {
         return false;
     }
     const int zoom = m_table.Header.Zoom;
+    dropEditor();
     m_table.Swap(table);
     m_table.Header.Zoom = zoom;
     PageSizeCache().Width = m_table.Header.PageWidthPx;
     PageSizeCache().Height = m_table.Header.PageHeightPx;
-    adoptLines();
-    m_table.Layout();
+    m_editor.TableReplaced();
+    m_editor.TakeDamage();
     resizeToZoom();
     update();
     return true;
@@ -297,11 +320,31 @@ void TReportControl::paintEvent(QPaintEvent* event) {
     const QRect area = QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect().adjusted(-1, -1, 1, 1);
     PaintSheet(p, m_table.Header);
     PaintLines(p, m_table.Lines(), area, m_previewMode);
+    if (!m_previewMode)
+        PaintSelection(p, m_editor.Selection(), area);
+    if (m_edgeDrag.mode != EdgeDrag::None)
+        PaintDragLine(p, m_edgeDrag, m_dragValue, QSize(PageWidthPx(), PageHeightPx()));
 }
 
-void TReportControl::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
-    emit mouseReleased();
+void PaintSelection(QPainter& p, const QList<TReportCell*>& selection, const QRect& area) {
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    for (const TReportCell* cell : selection) {
+        const QRect r = toQRect(cell->CellRect()) & area;
+        if (!r.isEmpty())
+            p.fillRect(r, Qt::white);
+    }
+    p.restore();
+}
+
+void PaintDragLine(QPainter& p, const EdgeDrag& drag, std::int32_t at, const QSize& client) {
+    p.save();
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    if (drag.mode == EdgeDrag::LineEdge)
+        p.drawLine(0, at, client.width(), at);
+    else
+        p.drawLine(at, 0, at, client.height());
+    p.restore();
 }
 
 }  // namespace report

@@ -3,6 +3,7 @@
 // white sheet with its margins, and the one painting routine that screen,
 // preview and paper share: cells are drawn in page pixels on any QPainter
 // whose transform maps page pixels to the device.
+#include "report/tableeditor.h"
 #include "report/reporttable.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 
 class QPainter;
 class QPrinter;
+class QTextEdit;
 
 namespace report {
 
@@ -33,6 +35,10 @@ void PaintCellPicture(QPainter& painter, const TReportCell& cell);
 void PaintLines(QPainter& painter, const QList<TReportLine*>& lines, const QRect& area, bool noGuides);
 // The white sheet with the grey corner marks of the margins.
 void PaintSheet(QPainter& painter, const TableHeader& page);
+// Selected cells inverted within `area` (page pixels).
+void PaintSelection(QPainter& painter, const QList<TReportCell*>& selection, const QRect& area);
+// The dotted feedback line of an edge drag at x or y = `at`.
+void PaintDragLine(QPainter& painter, const EdgeDrag& drag, std::int32_t at, const QSize& client);
 // Scale that maps a page of pageSize onto `target` with one ratio for both
 // axes (the smaller one); 0 when either size is empty.
 double IsotropicScale(const QSize& pageSize, const QSizeF& target);
@@ -56,6 +62,23 @@ public:
     // The shown table; its header carries page size, margins and zoom.
     TReportTable& Table() { return m_table; }
     const TReportTable& Table() const { return m_table; }
+    // Selection and commands over the table; after a command,
+    // RepaintChanges paints what it changed.
+    TableEditor& Editor() { return m_editor; }
+    const TableEditor& Editor() const { return m_editor; }
+    void RepaintChanges();
+
+    // A double click may open the in-place editor (the preview turns this
+    // off when it offers no template editing).
+    static bool& EditAllowed();
+    // The cell open in the in-place editor, or none.
+    TReportCell* EditCell() const { return m_editCell; }
+    QTextEdit* EditorWindow() const { return m_editWindow; }
+    // Opens the in-place editor on a cell (the double click); false when the
+    // cell is read-only or too narrow.
+    bool OpenEditor(TReportCell* cell);
+    // Closes the in-place editor; its text is already in the cell.
+    void CloseEditor();
 
     int Zoom() const { return m_table.Header.Zoom; }
     // Clamped to kMinZoom..kMaxZoom; resizes the control and repaints.
@@ -87,18 +110,47 @@ public:
 
 signals:
     void mouseReleased();
+    // Editing mode: the selection after a press or a drag is complete.
+    void selectionFinished();
+    // Editing mode: the right button over the table (the selection already
+    // follows the cell under it).
+    void contextMenuWanted(const QPoint& globalPos);
+    // Editing mode: a drag or typing changed the table.
+    void tableChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void adoptLines();
     void resizeToZoom();
+    double scale() const;
+    QPoint toPage(const QPoint& widgetPos) const;
+    QRect toWidget(const QRect& pageRect) const;
+    void setCursorFor(const QPoint& pagePos);
+    void feedbackChanged(std::int32_t oldValue);
+    void editorTextChanged();
+    void placeEditor();
+    void takeEditorText();
+    void dropEditor();   // without taking its text (the cell is going)
 
     TReportTable m_table;
+    TableEditor m_editor{m_table};
     bool m_edit = false;
     bool m_previewMode = false;
+    // Mouse tracking: a selection drag or an edge drag between press and release.
+    bool m_selecting = false;
+    TReportCell* m_startCell = nullptr;
+    QPoint m_dragPoint;
+    EdgeDrag m_edgeDrag;
+    std::int32_t m_dragValue = 0;
+    // The in-place editor.
+    TReportCell* m_editCell = nullptr;
+    QTextEdit* m_editWindow = nullptr;
 };
 
 }  // namespace report
