@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace core {
 
 namespace {
@@ -46,6 +48,15 @@ QString chooseFile(QWidget* parent, bool save, const QString& proposed) {
     return dialog.selectedFiles().constFirst();
 }
 
+// A copy of a large database takes a while; the cursor says so.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace
 
 void setBackupFileChooser(BackupFileChooser chooser) {
@@ -57,6 +68,7 @@ void RunBackup(QWidget* parent) {
     if (target.isEmpty())
         return;
     try {
+        WaitCursor wait;
         BackupDatabase(platform::Database::instance(), target);
     } catch (const BackupError& e) {
         platform::showError(parent, e.message());
@@ -70,12 +82,17 @@ void RunRestore(QWidget* parent, const DatabasePreparation& prepare) {
         return;
     platform::Database& db = platform::Database::instance();
     try {
-        RestoreCopy copy = PrepareRestore(source, db.path(), prepare);
+        std::optional<RestoreCopy> copy;
+        {
+            WaitCursor wait;
+            copy.emplace(PrepareRestore(source, db.path(), prepare));
+        }
         // A window left open would later save its document into the restored
         // file under a key that may belong to another document there.
         if (!CloseOpenWindows())
             return;
-        ReplaceDatabase(db, copy);
+        WaitCursor wait;
+        ReplaceDatabase(db, *copy);
     } catch (const BackupError& e) {
         platform::showError(owner, e.message());
     }
