@@ -36,20 +36,8 @@ QString VariantText(const QVariant& value) {
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // Grids show whole columns of these: the common range takes a short
-        // way to the same text FloatToText gives (15 significant digits).
-        const double v = value.toDouble();
-        const double a = std::fabs(v);
-        if (a >= 1e-4 && a < 1e14) {
-            if (v == std::floor(v))
-                return QString::number(static_cast<qlonglong>(v));
-            char buf[40];  // fixed notation in this range, rounded like FloatToText
-            const int n = std::snprintf(buf, sizeof buf, "%.15g", v);
-            return QString::fromLatin1(buf, n);
-        }
-        return platform::FloatToText(v);
-    }
+    case QMetaType::Float:
+        return platform::StoredNumberText(value.toDouble());
     default:
         return value.toString();
     }

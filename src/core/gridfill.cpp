@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 #include "platform/numfmt.h"
+#include "platform/packedrows.h"
 
 #include <QSqlRecord>
 
@@ -22,41 +23,66 @@ platform::GridAlign alignFromSetting(const QString& text) {
     return platform::GridAlign::Unset;
 }
 
-}  // namespace
-
-void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QString& gridKey) {
-    // The layout rows are read as rows, not joined and split again, so a
-    // stray comma in a caption cannot shift the columns.
+struct GridLayout {
     QStringList captions;
     QList<int> widths;
     QList<platform::GridAlign> aligns;
+};
+
+GridLayout readLayout(const QString& gridKey) {
+    // The layout rows are read as rows, not joined and split again, so a
+    // stray comma in a caption cannot shift the columns.
+    GridLayout l;
     QSqlQuery s = platform::Database::instance().query(
         QStringLiteral("SELECT fshowname, fwidth, falign FROM picxGridsetting "
                        "WHERE ftablename = ? AND fhide = 0 ORDER BY findex"),
         {gridKey});
     while (s.next()) {
-        captions << VariantText(s.value(0));
+        l.captions << VariantText(s.value(0));
         const QString w = VariantText(s.value(1)).trimmed();
         bool ok = false;
         const int width = w.toInt(&ok);
         if (!ok)
             throw platform::SqlError(
                 QStringLiteral("表格设置“%1”中的宽度“%2”不是有效的整数").arg(gridKey, w));
-        widths << width;
-        aligns << alignFromSetting(VariantText(s.value(2)));
+        l.widths << width;
+        l.aligns << alignFromSetting(VariantText(s.value(2)));
     }
+    return l;
+}
 
+struct UpdateScope {
+    platform::GridModel& g;
+    explicit UpdateScope(platform::GridModel& grid) : g(grid) { g.beginUpdate(); }
+    ~UpdateScope() { g.endUpdate(); }
+};
+
+// Captions, widths and alignments, and room for `dataRows` rows (at least
+// one, empty) between the captions and the footer when it is shown.
+void applyLayout(platform::GridModel& grid, const GridLayout& l, int fieldCount, int dataRows) {
+    const int colCount = int(l.captions.size()) + 1;
+    grid.setColCount(colCount);
+    grid.setRowCount(std::max(1, dataRows) + 1 + (grid.footerVisible() ? 1 : 0));
+    grid.setCaptions(l.captions, 1);
+    for (int i = 0; i < l.captions.size(); ++i) {
+        grid.setColWidth(i + 1, l.widths.at(i));
+        grid.setCellAlignment(i + 1, 0, platform::GridAlign::Center);
+        // Every data cell of the column takes the setting's alignment.
+        grid.setColAlignment(i + 1, i < fieldCount ? l.aligns.at(i) : platform::GridAlign::Unset);
+    }
+}
+
+}  // namespace
+
+void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QString& gridKey) {
+    const GridLayout layout = readLayout(gridKey);
+    UpdateScope scope(grid);
     // The old rows go first, so the new ones reuse their memory.
-    struct UpdateScope {
-        platform::GridModel& g;
-        explicit UpdateScope(platform::GridModel& grid) : g(grid) { g.beginUpdate(); }
-        ~UpdateScope() { g.endUpdate(); }
-    } scope(grid);
     grid.clearCells();
     grid.setRowCount(1);
 
     const int fieldCount = query.record().count();
-    const int colCount = int(captions.size()) + 1;
+    const int colCount = int(layout.captions.size()) + 1;
     QList<QStringList> rows;
     int number = 0;
     while (query.next()) {
@@ -67,23 +93,22 @@ void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QStrin
             cells << VariantText(query.value(i));
         rows << std::move(cells);
     }
-
-    grid.setColCount(colCount);
-    grid.setRowCount(rows.isEmpty() ? 2 : int(rows.size()) + 1);
-    grid.setCaptions(captions, 1);
-    for (int i = 0; i < captions.size(); ++i) {
-        grid.setColWidth(i + 1, widths.at(i));
-        grid.setCellAlignment(i + 1, 0, platform::GridAlign::Center);
-        // Every data cell of the column takes the setting's alignment.
-        grid.setColAlignment(i + 1, i < fieldCount ? aligns.at(i) : platform::GridAlign::Unset);
-    }
+    applyLayout(grid, layout, fieldCount, int(rows.size()));
     if (!rows.isEmpty())
         grid.setRows(1, rows);
 }
 
 void FillGrid(platform::GridModel& grid, const BoundSql& statement, const QString& gridKey) {
-    QSqlQuery query = platform::Database::instance().query(statement.sql, statement.params);
-    FillGridFromQuery(grid, query, gridKey);
+    const GridLayout layout = readLayout(gridKey);
+    platform::ReadOptions options;
+    options.numbered = true;
+    options.maxFields = int(layout.captions.size());
+    const auto rows = platform::Database::instance().readRows(statement.sql, statement.params, options);
+    UpdateScope scope(grid);
+    grid.clearCells();
+    grid.setRowCount(1);
+    applyLayout(grid, layout, int(rows->columnNames.size()), rows->rowCount());
+    grid.setPackedRows(1, rows);
 }
 
 QString SumGridColumn(const platform::GridModel& grid, int column) {

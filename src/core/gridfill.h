@@ -17,10 +17,14 @@ namespace core {
 // its number in column 0 and the fields in columns 1..n in query order; an
 // empty result leaves one empty data row. A width that is not a whole number
 // raises an error. The query is read to its end.
+
+// When the grid's footer is shown it stays the last row, below every record.
 void FillGridFromQuery(platform::GridModel& grid, QSqlQuery& query, const QString& gridKey);
 
-// Runs the statement and fills the grid from it as FillGridFromQuery does:
-// what the list windows ask instead of running statements themselves.
+// Runs the statement and fills the grid from it as FillGridFromQuery does,
+// with the same texts, but read in bulk (Database::readRows) and kept packed
+// until shown: what the list windows and listings ask instead of running
+// statements themselves, and the fast way for long lists.
 void FillGrid(platform::GridModel& grid, const BoundSql& statement, const QString& gridKey);
 
 // Sum of a column over the data rows (not the footer row when it is shown),

@@ -8,9 +8,19 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <memory>
 #include <stdexcept>
 
 namespace platform {
+
+class PackedRows;
+
+// How Database::readRows shapes the rows it reads.
+struct ReadOptions {
+    bool numbered = false;  // a first column 1, 2, 3...
+    int maxFields = -1;     // fields kept, -1 all
+};
 
 // Raised for every failed open, prepare or statement; what() carries the
 // database's own message and the statement.
@@ -51,6 +61,16 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
     // Whether the statement yields at least one row.
     bool exists(const QString& sql, const QVariantList& params = {}) const;
+
+    // Every row of a read, in bulk: through SQLite's own interface on this
+    // connection (inside its transaction, if one is open), which costs a
+    // fraction of QSqlQuery for long lists; through QSqlQuery on other
+    // drivers. Values are bound as query() binds them. With `numbered` the
+    // rows get a first column 1, 2, 3...; fields past `maxFields` (-1: none)
+    // are not kept (their names are). Cells stay UTF-8 until asked for
+    // (PackedRows); GridModel::setPackedRows shows them without copying.
+    std::shared_ptr<PackedRows> readRows(const QString& sql, const QVariantList& params = {},
+                                         const ReadOptions& options = {}) const;
 
     // Table and column names as stored (letter case kept).
     QStringList tables() const;

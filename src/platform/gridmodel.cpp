@@ -1,6 +1,7 @@
 #include "platform/gridmodel.h"
 
 #include "platform/numfmt.h"
+#include "platform/packedrows.h"
 
 #include <QFont>
 
@@ -53,6 +54,13 @@ GridModel::Row::Row(Row&&) noexcept = default;
 GridModel::Row& GridModel::Row::operator=(Row&&) noexcept = default;
 GridModel::Row::~Row() = default;
 
+void GridModel::Row::unpack() {
+    if (!packed)
+        return;
+    cells = packed->rowTexts(packedRow);
+    packed.reset();
+}
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
     m_rows.resize(2);
     m_cols.resize(m_colCount);
@@ -101,6 +109,8 @@ void GridModel::setColCount(int count) {
         m_colCount = count;
         m_cols.resize(count);
         for (Row& r : m_rows) {
+            if (r.packed && r.packed->columnCount() > count)
+                r.unpack();
             if (r.cells.size() > count)
                 r.cells.resize(count);
             if (r.attr) {
@@ -179,8 +189,10 @@ QString GridModel::cell(int col, int row) const {
         return {};
     if (m_autoNumbering && col == 0 && row >= 1 && row <= lastDataRow())
         return QString::number(row);
-    const QStringList& cells = m_rows[row].cells;
-    return col < cells.size() ? cells.at(col) : QString();
+    const Row& r = m_rows[row];
+    if (r.packed)
+        return r.packed->text(r.packedRow, col);
+    return col < r.cells.size() ? r.cells.at(col) : QString();
 }
 
 void GridModel::notifyCell(int col, int row) {
@@ -211,6 +223,11 @@ void GridModel::notifyRow(int row) {
 void GridModel::setCell(int col, int row, const QString& text) {
     if (!validCell(col, row))
         return;
+    if (m_rows[row].packed) {
+        if (cell(col, row) == text)
+            return;
+        m_rows[row].unpack();
+    }
     QStringList& cells = m_rows[row].cells;
     if (cells.size() <= col) {
         if (text.isEmpty())
@@ -237,6 +254,7 @@ QStringList GridModel::rowTexts(int row) const {
 void GridModel::setRowTexts(int row, const QStringList& texts) {
     if (row < 0 || row >= gridRowCount())
         return;
+    m_rows[row].packed.reset();
     QStringList& cells = m_rows[row].cells;
     cells = texts.mid(0, m_colCount);
     notifyRow(row);
@@ -249,8 +267,32 @@ void GridModel::setRows(int firstRow, const QList<QStringList>& rows) {
     const int need = firstRow + int(rows.size());
     if (need > gridRowCount())
         setRowCount(need);
-    for (int i = 0; i < rows.size(); ++i)
+    for (int i = 0; i < rows.size(); ++i) {
+        m_rows[firstRow + i].packed.reset();
         m_rows[firstRow + i].cells = rows.at(i).mid(0, m_colCount);
+    }
+    endUpdate();
+}
+
+void GridModel::setPackedRows(int firstRow, const std::shared_ptr<const PackedRows>& rows) {
+    if (firstRow < 0 || !rows || rows->rowCount() == 0)
+        return;
+    beginUpdate();
+    const int count = rows->rowCount();
+    if (firstRow + count > gridRowCount())
+        setRowCount(firstRow + count);
+    // Packed columns past the grid's would show again if it grew: cut them.
+    const bool cut = rows->columnCount() > m_colCount;
+    for (int i = 0; i < count; ++i) {
+        Row& r = m_rows[firstRow + i];
+        r.cells.clear();
+        r.packed = rows;
+        r.packedRow = i;
+        if (cut) {
+            r.unpack();
+            r.cells.resize(m_colCount);
+        }
+    }
     endUpdate();
 }
 
@@ -280,6 +322,7 @@ void GridModel::clearRows(int fromRow, int toRow) {
                 if (a.isSpan())
                     --m_spanCount;
         row.cells.clear();
+        row.packed.reset();
         row.attr.reset();
         if (n && !bulk)
             notifyRow(r);
@@ -377,6 +420,7 @@ void GridModel::insertGridColumns(int col, int count) {
     m_cols.insert(m_cols.begin() + col, count, ColInfo{});
     m_colCount += count;
     for (Row& r : m_rows) {
+        r.unpack();
         if (r.cells.size() > col)
             for (int i = 0; i < count; ++i)
                 r.cells.insert(col, QString());
@@ -405,6 +449,7 @@ void GridModel::removeGridColumns(int col, int count) {
     m_cols.erase(m_cols.begin() + col, m_cols.begin() + col + count);
     m_colCount -= count;
     for (Row& r : m_rows) {
+        r.unpack();
         if (r.cells.size() > col)
             r.cells.remove(col, std::min<qsizetype>(count, r.cells.size() - col));
         if (r.attr && !r.attr->cells.empty()) {
@@ -442,7 +487,13 @@ void GridModel::numberRows(int fromRow, int toRow) {
     toRow = std::min(toRow, gridRowCount() - 1);
     const bool n = notifying();
     for (int r = fromRow; r <= toRow; ++r) {
-        QStringList& cells = m_rows[r].cells;
+        Row& row = m_rows[r];
+        if (row.packed) {
+            if (row.packed->text(row.packedRow, 0) == QString::number(r))
+                continue;
+            row.unpack();
+        }
+        QStringList& cells = row.cells;
         if (cells.isEmpty())
             cells.resize(1);
         cells[0] = QString::number(r);

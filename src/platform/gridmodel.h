@@ -20,6 +20,8 @@
 
 namespace platform {
 
+class PackedRows;
+
 // TColor integers are 0x00BBGGRR: 13883868 (0xD3D9DC) is RGB(220,217,211).
 QColor colorFromTColor(int tcolor);
 int tcolorFromColor(const QColor& color);
@@ -79,6 +81,9 @@ public:
     // Bulk fill: rows[i] goes into grid row firstRow + i from column 0; the
     // row count grows when needed. One reset instead of a signal per cell.
     void setRows(int firstRow, const QList<QStringList>& rows);
+    // The same from a bulk read: packed row i is grid row firstRow + i, its
+    // column c grid column c. The cells stay packed (UTF-8) until read.
+    void setPackedRows(int firstRow, const std::shared_ptr<const PackedRows>& rows);
     QString caption(int col) const { return cell(col, 0); }
     void setCaptions(const QStringList& captions, int firstCol = 1);
 
@@ -209,8 +214,11 @@ private:
     struct CellAttr;
     struct RowAttr;
     struct Row {
-        QStringList cells;
+        QStringList cells;  // empty while the texts are still packed
         std::unique_ptr<RowAttr> attr;
+        std::shared_ptr<const PackedRows> packed;
+        int packedRow = 0;
+        void unpack();  // before any change to `cells`
         Row();
         Row(Row&&) noexcept;
         Row& operator=(Row&&) noexcept;

@@ -364,4 +364,16 @@ double RoundTo(double value, int decimals) {
     return text.toDouble();
 }
 
+QString StoredNumberText(double v) {
+    const double a = std::fabs(v);
+    if (a >= 1e-4 && a < 1e14) {
+        if (v == std::floor(v))
+            return QString::number(static_cast<qlonglong>(v));
+        char buf[40];  // fixed notation in this range, rounded like FloatToText
+        const int n = std::snprintf(buf, sizeof buf, "%.15g", v);
+        return QString::fromLatin1(buf, n);
+    }
+    return FloatToText(v);
+}
+
 }  // namespace platform

@@ -19,6 +19,9 @@ QString FormatFloat(const QString& pattern, double value);
 // A stored double as text with 15 significant digits and no trailing zeros:
 // 0.1+0.2 -> "0.3", 60.5 -> "60.5", 1e15 -> "1E15", 0.000001 -> "1E-6".
 QString FloatToText(double value);
+// The same text by a shorter way for the common range; what grids show for a
+// stored REAL (whole columns of them).
+QString StoredNumberText(double value);
 
 // Typed numbers: C locale, '.' decimal point, no group separators, an optional
 // sign and exponent, surrounding blanks ignored, finite values only.

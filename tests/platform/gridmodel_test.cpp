@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "platform/gridmodel.h"
+#include "platform/packedrows.h"
 
 using namespace platform;
 
@@ -234,3 +235,53 @@ TEST(GridModelSignals, EveryStructuralChangeIsReportedConsistently) {
 }
 
 }  // namespace
+
+// Packed rows (a bulk read) behave as rows of texts: every change reaches the
+// row it is made on and no other, whichever way it is made.
+TEST(GridModelPacked, ChangesUnpackOnlyWhatTheyTouch) {
+    auto packed = std::make_shared<platform::PackedRows>(3);
+    for (int r = 1; r <= 4; ++r) {
+        packed->addInteger(r);
+        const QByteArray t = QStringLiteral("文%1").arg(r).toUtf8();
+        packed->addText(t.constData(), t.size());
+        packed->addReal(r + 0.5);
+    }
+    auto make = [&] {
+        auto g = std::make_unique<platform::GridModel>();
+        g->setColCount(3);
+        g->setPackedRows(1, packed);
+        return g;
+    };
+    auto g = make();
+    ASSERT_EQ(g->gridRowCount(), 5);
+    EXPECT_EQ(g->rowTexts(2), (QStringList{"2", "文2", "2.5"}));
+
+    g->setCell(1, 2, "changed");
+    EXPECT_EQ(g->rowTexts(2), (QStringList{"2", "changed", "2.5"}));
+    EXPECT_EQ(g->rowTexts(3), (QStringList{"3", "文3", "3.5"}));
+
+    g->insertGridColumns(1);
+    EXPECT_EQ(g->rowTexts(3), (QStringList{"3", "", "文3", "3.5"}));
+    g->removeGridColumns(1);
+    g->moveGridRow(1, 4);
+    g->numberRows();
+    EXPECT_EQ(g->rowTexts(4), (QStringList{"4", "文1", "1.5"}));
+    EXPECT_EQ(g->rowTexts(1), (QStringList{"1", "changed", "2.5"}));
+
+    g->sortByColumn(2, Qt::DescendingOrder);
+    EXPECT_EQ(g->cell(2, 1), "4.5");
+    EXPECT_EQ(g->cell(2, 4), "1.5");
+
+    g = make();
+    g->setColCount(2);  // a cut column does not come back
+    g->setColCount(3);
+    EXPECT_EQ(g->rowTexts(1), (QStringList{"1", "文1", ""}));
+
+    g = make();
+    g->clearRow(2);
+    g->setRowTexts(3, {"a", "b", "7"});
+    EXPECT_EQ(g->rowTexts(2), (QStringList{"", "", ""}));
+    EXPECT_EQ(g->rowTexts(3), (QStringList{"a", "b", "7"}));
+    EXPECT_EQ(g->rowTexts(4), (QStringList{"4", "文4", "4.5"}));
+    EXPECT_EQ(g->columnSum(2).value_or(-1), 1.5 + 7 + 4.5);
+}

@@ -1,0 +1,167 @@
+// Database::readRows: bulk reads through SQLite's C interface on the QSQLITE
+// connection's own handle, so a long list skips Qt's per-value QVariant.
+#include "platform/database.h"
+#include "platform/packedrows.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// As the QSQLITE driver binds: null QString and QByteArray are NULL too.
+int bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(stmt, i);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+        return sqlite3_bind_int64(stmt, i, v.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return sqlite3_bind_int64(stmt, i, qint64(v.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        if (b.isNull())
+            return sqlite3_bind_null(stmt, i);
+        return sqlite3_bind_blob64(stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString t = v.toString();
+        if (t.isNull())
+            return sqlite3_bind_null(stmt, i);
+        const QByteArray u = t.toUtf8();
+        return sqlite3_bind_text64(stmt, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    }
+}
+
+std::shared_ptr<PackedRows> readThroughQt(const Database& db, const QString& sql, const QVariantList& params,
+                                          const ReadOptions& options) {
+    QSqlQuery q = db.query(sql, params);
+    const QSqlRecord rec = q.record();
+    const int fields = options.maxFields < 0 ? int(rec.count()) : std::min(int(rec.count()), options.maxFields);
+    auto rows = std::make_shared<PackedRows>(fields + (options.numbered ? 1 : 0));
+    for (int i = 0; i < rec.count(); ++i)
+        rows->columnNames << rec.fieldName(i);
+    qint64 number = 0;
+    while (q.next()) {
+        if (options.numbered)
+            rows->addInteger(++number);
+        else if (fields == 0)
+            rows->addEmptyRow();
+        for (int i = 0; i < fields; ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull()) {
+                rows->addNull();
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                rows->addReal(v.toDouble());
+            } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                rows->addInteger(v.toLongLong());
+            } else {
+                const QByteArray u = v.toString().toUtf8();
+                rows->addText(u.constData(), u.size());
+            }
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::shared_ptr<PackedRows> Database::readRows(const QString& sql, const QVariantList& params,
+                                               const ReadOptions& options) const {
+    const QSqlDatabase qdb = handle();
+    sqlite3* h = sqliteHandle(qdb);
+    if (!h)
+        return readThroughQt(*this, sql, params, options);
+
+    auto fail = [&](const char* what) -> SqlError {
+        return SqlError(QString::fromUtf8(what ? what : sqlite3_errmsg(h)), sql);
+    };
+    Statement st;
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st.stmt, &tail) != SQLITE_OK)
+        throw fail(nullptr);
+    if (!st.stmt)
+        throw fail("空语句");
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
+        throw fail("只能执行一条语句");
+    if (sqlite3_bind_parameter_count(st.stmt) != params.size())
+        throw fail("参数个数与语句不符");
+    for (int i = 0; i < params.size(); ++i)
+        if (bindValue(st.stmt, i + 1, params.at(i)) != SQLITE_OK)
+            throw fail(nullptr);
+
+    const int columns = sqlite3_column_count(st.stmt);
+    const int fields = options.maxFields < 0 ? columns : std::min(columns, options.maxFields);
+    auto rows = std::make_shared<PackedRows>(fields + (options.numbered ? 1 : 0));
+    for (int i = 0; i < columns; ++i)
+        rows->columnNames << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
+    qint64 number = 0;
+    for (;;) {
+        const int rc = sqlite3_step(st.stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw fail(nullptr);
+        if (options.numbered)
+            rows->addInteger(++number);
+        else if (fields == 0)
+            rows->addEmptyRow();
+        for (int i = 0; i < fields; ++i) {
+            switch (sqlite3_column_type(st.stmt, i)) {
+            case SQLITE_NULL:
+                rows->addNull();
+                break;
+            case SQLITE_INTEGER:
+                rows->addInteger(sqlite3_column_int64(st.stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                rows->addReal(sqlite3_column_double(st.stmt, i));
+                break;
+            case SQLITE_BLOB: {
+                const char* p = static_cast<const char*>(sqlite3_column_blob(st.stmt, i));
+                rows->addText(p, sqlite3_column_bytes(st.stmt, i));
+                break;
+            }
+            default: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, i));
+                rows->addText(p, sqlite3_column_bytes(st.stmt, i));
+                break;
+            }
+            }
+        }
+    }
+    return rows;
+}
+
+}  // namespace platform

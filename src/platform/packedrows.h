@@ -1,0 +1,46 @@
+#pragma once
+// Rows read in bulk, kept as the database stores them: texts as UTF-8 and
+// numbers as numbers, all in one buffer. A cell becomes a QString only when
+// it is asked for (a grid asks for the cells it shows), so a list of 100,000
+// rows costs little more than reading it.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace platform {
+
+class PackedRows {
+public:
+    explicit PackedRows(int columnCount);
+
+    int columnCount() const { return m_cols; }
+    int rowCount() const { return m_cols == 0 ? m_rows : int(m_start.size() / size_t(m_cols)); }
+    QStringList columnNames;  // every field of the statement, also those not kept
+
+    // Appending: columnCount cells make a row.
+    void addNull();
+    void addText(const char* utf8, qsizetype bytes);
+    void addInteger(qint64 value);
+    void addReal(double value);
+    void addEmptyRow();  // for a result without columns
+    void reserve(qsizetype rows, qsizetype bytes);
+
+    // A cell as the program shows a stored value (core::VariantText): NULL
+    // empty, integers in full, reals with up to 15 significant digits.
+    QString text(int row, int col) const;
+    bool isNull(int row, int col) const;
+    QStringList rowTexts(int row) const;
+
+private:
+    enum Tag : char { Null, Text, Integer, Real };
+    void startCell(Tag tag, qsizetype payload);
+    const char* cellData(int row, int col, qsizetype* bytes) const;
+
+    int m_cols;
+    int m_rows = 0;                // only for column-less results
+    std::vector<char> m_data;      // per cell: tag byte, then text or number
+    std::vector<quint32> m_start;  // start of every cell in m_data
+};
+
+}  // namespace platform
