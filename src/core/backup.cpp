@@ -147,6 +147,8 @@ QString RestoreCopy::copyPath() const {
 
 RestoreCopy PrepareRestore(const QString& source, const QString& databasePath,
                            const DatabasePreparation& prepare) {
+    if (databasePath.isEmpty())
+        throw BackupError(QStringLiteral("数据库未连接，还原失败。"));
     if (!QFileInfo(source).isFile())
         throw BackupError(QStringLiteral("找不到文件“%1”，还原失败。").arg(QDir::toNativeSeparators(source)));
     const QString failure = QStringLiteral("还原失败，无法复制“%1”：%2。数据未作任何改动。");
@@ -183,10 +185,7 @@ void ReplaceDatabase(platform::Database& db, RestoreCopy& copy) {
 }
 
 void RestoreDatabase(platform::Database& db, const QString& source, const DatabasePreparation& prepare) {
-    const QString database = db.path();
-    if (database.isEmpty())
-        throw BackupError(QStringLiteral("数据库未连接，还原失败。"));
-    RestoreCopy copy = PrepareRestore(source, database, prepare);
+    RestoreCopy copy = PrepareRestore(source, db.path(), prepare);
     ReplaceDatabase(db, copy);
 }
 
