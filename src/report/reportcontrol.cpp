@@ -175,7 +175,7 @@ TReportControl::TReportControl(QWidget* parent) : QWidget(parent) {
     PageSizeCache().Width = 0;
     TableHeader& h = m_table.Header;
     h.Zoom = 100;
-    SetMargin(20, 10, 20, 15);
+    SetMargin(20, 20, 10, 15);  // left, top, right, bottom
     CalcPageSize();
 }
 

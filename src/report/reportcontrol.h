@@ -45,7 +45,7 @@ double IsotropicScale(const QSize& pageSize, const QSizeF& target);
 
 // Millimetre margins as the user gives them.
 struct MarginsMm {
-    std::int32_t left = 20, top = 10, right = 20, bottom = 15;
+    std::int32_t left = 20, top = 20, right = 10, bottom = 15;
 };
 
 class TReportControl : public QWidget, public ReportLineOwner {

@@ -25,6 +25,7 @@ struct Margin : ReportLineOwner {
 
 // Lines of `widths` cells laid out like a table, top margin 38.
 void makeTable(TReportTable& t, int lines, int cells, int width = 100) {
+    t.Header.TopMarginPx = 38;
     for (int l = 0; l < lines; ++l)
         t.AddLine()->CreateCells(77, cells, cells * width);
     t.Layout();

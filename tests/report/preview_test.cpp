@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 
 #include <QDir>
@@ -191,6 +193,25 @@ TEST(ReportControlSize, ZoomSizesTheControlWithRoundedHalves) {
     EXPECT_EQ(control.Zoom(), kMaxZoom);
     EXPECT_EQ(MmToPagePixels(20), 77);
     PageSizeCache() = {};
+}
+
+// A new table: left 20, top 20, right 10, bottom 15 mm (77, 77, 38, 58 px at
+// 96 per inch), the same in the control and in a bare table header; on a page
+// 794 px wide six equal cells are then 113 px wide from x = 77.
+TEST(ReportControlSize, NewTableHasLeftTopRightBottomMargins20_20_10_15) {
+    TReportControl control;
+    const TableHeader& h = control.Table().Header;
+    EXPECT_EQ((std::array{h.LeftMarginMm, h.TopMarginMm, h.RightMarginMm, h.BottomMarginMm}),
+              (std::array{20, 20, 10, 15}));
+    EXPECT_EQ((std::array{h.LeftMarginPx, h.TopMarginPx, h.RightMarginPx, h.BottomMarginPx}),
+              (std::array{77, 77, 38, 58}));
+    const MarginsMm m = control.GetMargin();
+    EXPECT_EQ((std::array{m.left, m.top, m.right, m.bottom}), (std::array{20, 20, 10, 15}));
+    TableHeader bare;
+    bare.PageWidthPx = h.PageWidthPx;
+    bare.PageHeightPx = h.PageHeightPx;
+    EXPECT_EQ(bare, h);
+    EXPECT_EQ((794 - h.LeftMarginPx - h.RightMarginPx) / 6, 113);
 }
 
 // Guides: grey edges only where a line or table edge is open in edit mode,

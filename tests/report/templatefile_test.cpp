@@ -51,14 +51,14 @@ TEST_F(TemplateFileTest, SmallestTemplateIsWrittenByteForByte) {
     // header: magic, zoom, page size, margins in pixels and millimetres
     // (left, top, right, bottom), flag, rows per page, reserved, line count
     e.u16(0xAA57).i32(100).i32(768).i32(1058);
-    e.i32(77).i32(38).i32(77).i32(58).i32(20).i32(10).i32(20).i32(15);
+    e.i32(77).i32(77).i32(38).i32(58).i32(20).i32(20).i32(10).i32(15);
     e.u8(1).i32(0).i32(1).i32(1);
     e.i32(1);                                   // cells of line 0
-    e.i32(0).i32(20).i32(0).i32(38);            // LineIndex, MinHeight, DragHeight, LineTop
-    e.rect(77, 38, 691, 58);                    // LineRect
+    e.i32(0).i32(20).i32(0).i32(77);            // LineIndex, MinHeight, DragHeight, LineTop
+    e.rect(77, 77, 691, 97);                    // LineRect
     e.i32(5).i32(0).i32(77).i32(614);           // Inset, CellIndex, CellLeft, CellWidth
-    e.rect(77, 38, 691, 58);                    // CellRect
-    e.rect(83, 40, 685, 56);                    // TextRect
+    e.rect(77, 77, 691, 97);                    // CellRect
+    e.rect(83, 79, 685, 95);                    // TextRect
     e.i32(0).i32(20).i32(0);                    // FixedHeight, RequiredHeight, GroupHeight
     for (int side = 0; side < 4; ++side)
         e.u8(1).i32(1);                         // borders on, width 1
