@@ -11,7 +11,13 @@ namespace masterdata {
 
 QWidget* openProductPicker(QObject* owner, const QString& title, const QString& initialSearch,
                            bool stayOnTop) {
-    auto* picker = new TfrmProductSelect;
+    // Owned by the owner's top-level window (the main window for a child
+    // window): it goes with that window and never keeps the program running
+    // after it, yet stays open when its owner alone closes.
+    QWidget* frame = nullptr;
+    if (auto* w = qobject_cast<QWidget*>(owner); w && w->window() != w)
+        frame = w->window();
+    auto* picker = new TfrmProductSelect(frame);
     picker->SelectMode = true;
     picker->OwnerHandle = owner;
     if (!title.isEmpty())

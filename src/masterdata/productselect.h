@@ -4,7 +4,8 @@
 // openProductPicker() creates a new picker window (a top-level product library
 // window in selection mode) for each request and shows it at once. Several
 // pickers may be open together, each notifying its own owner; a picker does
-// not close with its owner.
+// not close with its owner, but belongs to the owner's top-level window (the
+// main window) and goes with it.
 //
 // Notification: on a double-click on a product row, and on every key that
 // produces a character anywhere in the picker (the search box included; Enter,

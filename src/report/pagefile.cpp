@@ -8,9 +8,20 @@ namespace report {
 namespace {
 
 bool readPage(const QString& fileName, TReportTable& page, QString* error) {
-    QFile file(fileName);
+    QByteArray bytes;
+    if (!ReadReportFileBytes(fileName, bytes)) {
+        if (error)
+            *error = kPageFileFormatError;
+        return false;
+    }
+    return ReadPageBytes(bytes, page, error);
+}
+
+}  // namespace
+
+bool ReadPageBytes(const QByteArray& bytes, TReportTable& page, QString* error) {
     ReportFileExtras extras;
-    if (!file.open(QIODevice::ReadOnly) || !ParseReportFile(file.readAll(), page, &extras)) {
+    if (!ParseReportFile(bytes, page, &extras)) {
         if (error)
             *error = kPageFileFormatError;
         return false;
@@ -18,8 +29,6 @@ bool readPage(const QString& fileName, TReportTable& page, QString* error) {
     SetCurrentPaper(extras.Paper);
     return true;
 }
-
-}  // namespace
 
 PageFileFolder::PageFileFolder()
     : m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/veltrano-pages-XXXXXX"))) {}
@@ -50,7 +59,9 @@ bool PageFileFolder::WritePageFile(int pageNumber, const ReportFileContent& page
     pageOptions.EmptyDisplayFormats = true;
     const QByteArray bytes = SerializeReportFile(page, CurrentPaper(), pageOptions);
     QFile file(PageFileName(pageNumber));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    // A page holds the customer's data: its owner alone may read it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner) ||
+        !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(bytes) != bytes.size()) {
         if (error)
             *error = QStringLiteral("无法保存文件 %1：%2").arg(file.fileName(), file.errorString());
         return false;

@@ -42,6 +42,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+// Reads a page from the bytes of a page file (same checks and message).
+bool ReadPageBytes(const QByteArray& bytes, TReportTable& page, QString* error = nullptr);
 // Reads any page file by name (same checks and message as above).
 bool ReadPageFile(const QString& fileName, TReportTable& page, QString* error = nullptr);
 // Writes a page file by name (used for a fixed output file).

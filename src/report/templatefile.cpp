@@ -468,22 +468,22 @@ bool ParseReportFile(const QByteArray& bytes, TReportTable& table, ReportFileExt
     return true;
 }
 
-namespace {
-
-bool readWholeFile(const QString& fileName, QByteArray& bytes) {
+bool ReadReportFileBytes(const QString& fileName, QByteArray& bytes) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxReportFileBytes)
         return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    // Read one byte past the bound: a device or pipe reports no size.
+    QByteArray read = file.read(kMaxReportFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || read.size() > kMaxReportFileBytes)
+        return false;
+    bytes = std::move(read);
+    return true;
 }
-
-}  // namespace
 
 bool LoadTemplateFile(const QString& fileName, TReportTable& table, QString* error) {
     QByteArray bytes;
     ReportFileExtras extras;
-    if (!readWholeFile(fileName, bytes) || !ParseReportFile(bytes, table, &extras)) {
+    if (!ReadReportFileBytes(fileName, bytes) || !ParseReportFile(bytes, table, &extras)) {
         if (error)
             *error = kOpenFileError;
         return false;

@@ -54,6 +54,13 @@ QByteArray SerializeReportFile(const ReportFileContent& content, const PaperSett
 // false for anything that is not a complete, consistent file.
 bool ParseReportFile(const QByteArray& bytes, TReportTable& table, ReportFileExtras* extras = nullptr);
 
+// No template or page comes near this size (a page full of 24-bit pictures
+// is a few megabytes); a larger file is refused before it is read.
+inline constexpr qint64 kMaxReportFileBytes = 64LL * 1024 * 1024;
+
+// The whole file, or false when it cannot be read or exceeds the bound above.
+bool ReadReportFileBytes(const QString& fileName, QByteArray& bytes);
+
 // Template files. Loading sets the app-wide paper setting from the file and
 // keeps `table` as it was on failure; `error` gets "打开文件错误".
 bool LoadTemplateFile(const QString& fileName, TReportTable& table, QString* error = nullptr);

@@ -133,6 +133,28 @@ TEST_F(ProductPickerTest, DestroyedOwnerGetsNothing) {
     EXPECT_TRUE(p->isVisible());
 }
 
+// A picker opened from a child window belongs to the frame around it: it
+// outlives its owner, but goes when the frame goes, so leaving the program
+// never leaves a picker (and the program) behind.
+TEST_F(ProductPickerTest, PickerBelongsToTheOwnersFrameNotToTheOwner) {
+    auto* frame = new QWidget;
+    auto* owner = new QWidget(frame);
+    frame->show();
+    m_picker = openProductPicker(owner, QString(), QString(), false);
+    ASSERT_TRUE(m_picker);
+    EXPECT_TRUE(m_picker->isWindow());
+    EXPECT_EQ(m_picker->parentWidget(), frame);
+    delete owner;
+    EXPECT_TRUE(m_picker && m_picker->isVisible());
+    delete frame;
+    EXPECT_TRUE(m_picker.isNull());
+
+    // An owner that is a window of its own leaves the picker on its own.
+    QWidget alone;
+    m_picker = openProductPicker(&alone, QString(), QString(), false);
+    EXPECT_EQ(m_picker->parentWidget(), nullptr);
+}
+
 TEST_F(ProductPickerTest, InitialSearchRunsOnShowAndStaysOnTop) {
     PickReceiver owner;
     m_picker = openProductPicker(&owner, QString(), QStringLiteral("kvv"), true);

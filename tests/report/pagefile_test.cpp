@@ -111,3 +111,29 @@ TEST_F(PageFileTest, ABadPageFileIsRefusedWithItsOwnMessage) {
     EXPECT_EQ(kept.Line(0)->CellCount(), 3);
     EXPECT_FALSE(folder.ReadPageFile(99, kept, &error)) << "a page never written";
 }
+
+// Pages are the owner's alone; files far larger than any page or template
+// are refused before they are read.
+TEST_F(PageFileTest, PagesAreOwnerOnlyAndOversizedFilesAreRefusedUnread) {
+    PageFileFolder folder;
+    TReportTable page;
+    page.AddLine()->CreateCells(77, 1, 100);
+    page.Layout();
+    ASSERT_TRUE(folder.WritePageFile(1, ContentOf(page)));
+    const QFile::Permissions p = QFileInfo(folder.PageFileName(1)).permissions();
+    EXPECT_TRUE(p.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+
+    const QString big = folder.PageFileName(2);
+    ASSERT_TRUE(QFile::copy(folder.PageFileName(1), big));
+    QString error;
+    TReportTable read;
+    ASSERT_TRUE(folder.ReadPageFile(2, read, &error));
+    ASSERT_TRUE(QFile::resize(big, kMaxReportFileBytes + 1));  // sparse: costs no disk
+    EXPECT_FALSE(folder.ReadPageFile(2, read, &error));
+    EXPECT_EQ(error, kPageFileFormatError);
+    error.clear();
+    EXPECT_FALSE(LoadTemplateFile(big, read, &error));
+    EXPECT_EQ(error, kOpenFileError);
+    EXPECT_EQ(read.LineCount(), 1);
+}
