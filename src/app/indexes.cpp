@@ -33,6 +33,10 @@ QStringList IndexStatements() {
                        "ON cqsaleshoukuan(fcontractno, fdate, famount)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_invoice_amount "
                        "ON cqsaleshoukuan(FInvoiceNo, famount)"),
+        // The payment window's lists of a customer's contract and invoice
+        // numbers, also of one invoice (covering, read in key order).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_cs_invoice_contract "
+                       "ON cqsalebill(fcs, fchepai, fcontractno)"),
         // Structure cost: product by model and specification, its consumption,
         // the material prices.
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqproduct_modelspec "
@@ -65,6 +69,9 @@ QStringList IndexStatements() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_zhidan ON cqsalebill(fzhidan)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_jingshou ON cqsalebill(fjingshou)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_yewuyuan ON cqsalebill(fyewuyuan)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_zhidan ON cqsaleshoukuan(fzhidan)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_jingshou ON cqsaleshoukuan(fjingshou)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_yewuyuan ON cqsaleshoukuan(fyewuyuan)"),
     };
 }
 
