@@ -7,9 +7,14 @@ bool isQuoteNumberColumn(int col) {
 }
 
 bool isProductLine(const QuoteLine& line, const QString& rule) {
-    const bool name = !line.isEmpty(QcName);
-    const bool model = !line.isEmpty(QcModel);
-    const bool specification = !line.isEmpty(QcSpec);
+    return isProductText(line[QcName], line[QcModel], line[QcSpec], rule);
+}
+
+bool isProductText(const QString& nameText, const QString& modelText, const QString& specText,
+                   const QString& rule) {
+    const bool name = !nameText.trimmed().isEmpty();
+    const bool model = !modelText.trimmed().isEmpty();
+    const bool specification = !specText.trimmed().isEmpty();
     if (rule == QLatin1String("1"))
         return model || specification;
     if (rule == QLatin1String("2"))

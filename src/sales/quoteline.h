@@ -52,5 +52,8 @@ using QuoteLines = std::vector<QuoteLine>;
 // parameter "名称型号规格" ("1": model or specification; "2": model and
 // specification; "3": name, model or specification; anything else: no row counts).
 bool isProductLine(const QuoteLine& line, const QString& nameModelSpecRule);
+// The same rule over the three texts of any line document.
+bool isProductText(const QString& name, const QString& model, const QString& specification,
+                   const QString& nameModelSpecRule);
 
 }  // namespace sales

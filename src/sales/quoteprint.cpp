@@ -3,6 +3,7 @@
 #include "core/capitals.h"
 #include "core/datafunctions.h"
 #include "platform/database.h"
+#include "sales/documentprint.h"
 
 #include <QSqlQuery>
 
@@ -35,26 +36,10 @@ QuotePrintData BuildQuotePrint(const QString& interId, const QuoteHeader& h) {
     add(QStringLiteral("经手"), h.jingshou.trimmed());
     add(QStringLiteral("业务员"), h.yewuyuan.trimmed());
 
-    QString phone, fax, address;
-    {
-        QSqlQuery q = db().query(QStringLiteral("SELECT fphone, ffax, faddress FROM picuslink "
-                                                "WHERE fname=? LIMIT 1"),
-                                 {customer});
-        if (q.next()) {
-            phone = core::VariantText(q.value(0)).trimmed();
-            fax = core::VariantText(q.value(1)).trimmed();
-            address = core::VariantText(q.value(2)).trimmed();
-        }
-    }
-    add(QStringLiteral("客户电话"), phone);
-    add(QStringLiteral("客户传真"), fax);
-    add(QStringLiteral("客户地址"), address);
-    {
-        QSqlQuery q = db().query(
-            QStringLiteral("SELECT FName, FValue FROM cqprintpara WHERE FHide=0"));
-        while (q.next())
-            add(core::VariantText(q.value(0)), core::VariantText(q.value(1)));
-    }
+    DocumentPrintData shared;
+    addCustomerAndCompanyValues(shared, customer);
+    p.names << shared.names;
+    p.values << shared.values;
     const qlonglong key = interId.toLongLong();
     QString totalQty, totalAmount;
     double amount = 0.0;
@@ -79,13 +64,7 @@ QuotePrintData BuildQuotePrint(const QString& interId, const QuoteHeader& h) {
                            "LIMIT 1"),
             {key})));
 
-    p.query.sql = QStringLiteral(
-        "SELECT FInterID AS \"内码\", FEntryID AS \"行号\", FBianma AS \"编码\", "
-        "FName AS \"产品名称\", FXinghao AS \"型号\", FGuige AS \"规格\", FQty AS \"数量\", "
-        "FPrice AS \"价格\", FUnit AS \"单位\", FAmount AS \"金额\", FColor AS \"颜色\", "
-        "FPack AS \"包装\", FDescription AS \"行备注\" FROM cqsalequote WHERE FInterID=? "
-        "ORDER BY FEntryID ASC");
-    p.query.params = {key};
+    p.query = documentLinesQuery(QStringLiteral("cqsalequote"), key);
     return p;
 }
 

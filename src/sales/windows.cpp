@@ -1,6 +1,7 @@
 #include "sales/windows.h"
 
 #include "core/windowregistry.h"
+#include "sales/salebill.h"
 #include "sales/salequote.h"
 #include "sales/saleshoukuan.h"
 
@@ -8,6 +9,7 @@ namespace sales {
 
 void registerWindows() {
     registerQuoteWindow();
+    registerBillWindow();
     registerPaymentWindow();
 }
 

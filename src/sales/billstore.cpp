@@ -1,0 +1,240 @@
+#include "sales/billstore.h"
+
+#include "core/salesroutines.h"
+#include "platform/database.h"
+#include "platform/numfmt.h"
+#include "sales/documentgridtext.h"
+#include "sales/quotearithmetic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sales {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+const DocumentStore& store() {
+    static const DocumentStore s(billKind());
+    return s;
+}
+
+constexpr int kNumberColumns[] = {BcQty, BcPrice, BcAmount, BcQuoteInterID, BcQuoteEntryID,
+                                  BcPersonalCost};
+
+QString numberCellCaption(int col) {
+    switch (col) {
+    case BcQty: return QStringLiteral("数量");
+    case BcPrice: return QStringLiteral("单价");
+    case BcAmount: return QStringLiteral("金额");
+    case BcQuoteInterID: return QStringLiteral("报价单ID");
+    case BcQuoteEntryID: return QStringLiteral("报价行号");
+    case BcPersonalCost: return QStringLiteral("个人成本");
+    default: return {};
+    }
+}
+
+// The quote links are whole keys; the other number cells any number.
+bool cellIsNumber(const BillLine& l, int col) {
+    const auto v = platform::ParseNumber(l[col]);
+    if (!v)
+        return false;
+    if (col == BcQuoteInterID || col == BcQuoteEntryID)
+        return *v >= 0 && *v == std::floor(*v) && *v < 9e15;
+    return true;
+}
+
+double cellValue(const BillLine& l, int col) {
+    return platform::ParseNumber(l[col]).value_or(0.0);
+}
+
+void insertLine(const BillHeader& h, const QString& interId, int entry, const BillLine& l,
+                const QString& billNo) {
+    static const QStringList columns = {
+        QStringLiteral("FInterID"),      QStringLiteral("FEntryID"),     QStringLiteral("fbillno"),
+        QStringLiteral("FDate"),         QStringLiteral("fcs"),          QStringLiteral("fcontractno"),
+        QStringLiteral("faddress"),      QStringLiteral("fchepai"),      QStringLiteral("fzhidan"),
+        QStringLiteral("fjingshou"),     QStringLiteral("fyewuyuan"),    QStringLiteral("fmemo"),
+        QStringLiteral("fbianma"),       QStringLiteral("Fname"),        QStringLiteral("fxinghao"),
+        QStringLiteral("fguige"),        QStringLiteral("fqty"),         QStringLiteral("funit"),
+        QStringLiteral("fprice"),        QStringLiteral("FGRCB"),        QStringLiteral("famount"),
+        QStringLiteral("fcolor"),        QStringLiteral("fpack"),        QStringLiteral("fcompany"),
+        QStringLiteral("fdescription"),  QStringLiteral("FQuoteInterID"),
+        QStringLiteral("FQuoteEntryID"), QStringLiteral("finvoice")};
+    store().insertRow(columns, {interId.toLongLong(),
+                                entry,
+                                billNo,
+                                h.date.toString(kDateFormat),
+                                h.customer.trimmed(),
+                                h.contractNo.trimmed(),
+                                h.address.trimmed(),
+                                h.chepai.trimmed(),
+                                h.zhidan.trimmed(),
+                                h.jingshou.trimmed(),
+                                h.yewuyuan.trimmed(),
+                                h.memo.trimmed(),
+                                l[BcCode],
+                                l[BcName],
+                                l[BcModel],
+                                l[BcSpec],
+                                cellValue(l, BcQty),
+                                l[BcUnit],
+                                cellValue(l, BcPrice),
+                                cellValue(l, BcPersonalCost),
+                                cellValue(l, BcAmount),
+                                l[BcColor],
+                                l[BcPack],
+                                l[BcCompany],
+                                l[BcDescription],
+                                qlonglong(cellValue(l, BcQuoteInterID)),
+                                qlonglong(cellValue(l, BcQuoteEntryID)),
+                                h.invoice.trimmed()});
+}
+
+// The quotes whose lines these bill lines deliver.
+QList<qlonglong> linkedQuotes(const BillLines& lines) {
+    QList<qlonglong> keys;
+    for (const BillLine& l : lines) {
+        const qlonglong key = qlonglong(cellValue(l, BcQuoteInterID));
+        if (key > 0 && cellValue(l, BcQuoteEntryID) > 0)
+            keys << key;
+    }
+    return keys;
+}
+
+}  // namespace
+
+QString NextBillNumber() {
+    return store().nextNumber();
+}
+
+DocumentRefusal CheckBill(const BillDocument& doc, const QString& rule) {
+    using F = DocumentRefusal::Field;
+    if (doc.header.customer.trimmed().isEmpty())
+        return refuseSave(F::Customer, kCustomerRequired);
+    const QString billNo = doc.header.billNo.trimmed();
+    if (billNo.isEmpty())
+        return refuseSave(F::BillNo, kNumberRequired);
+    if (store().numberUsed(billNo, doc.currentId))
+        return refuseSave(F::BillNo, kNumberUsed);
+    const bool anyProduct = std::any_of(doc.lines.begin(), doc.lines.end(),
+                                        [&](const BillLine& l) { return isProductLine(l, rule); });
+    if (!anyProduct)
+        return refuseSave(F::Grid, kProductRequired);
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const BillLine& l = doc.lines[i];
+        if (!isProductLine(l, rule))
+            continue;
+        for (int col : kNumberColumns)
+            if (!l.isEmpty(col) && !cellIsNumber(l, col))
+                return refuseSave(F::Grid,
+                                  QStringLiteral("第%1行【%2】不是有效的数字：%3")
+                                      .arg(i + 1)
+                                      .arg(numberCellCaption(col), l[col].trimmed()),
+                                  static_cast<int>(i), col);
+    }
+    return {};
+}
+
+BillSaveResult SaveBillDocument(const BillDocument& doc, const QString& rule,
+                                bool autoPersonalCost) {
+    BillSaveResult out;
+    out.refusal = CheckBill(doc, rule);
+    if (out.refusal)
+        return out;
+
+    platform::Transaction tx;
+    QList<qlonglong> quotes;
+    if (doc.currentId != QLatin1String("0"))
+        quotes = core::QuotesLinkedFromBill(doc.currentId.toLongLong());
+    const DocumentStore::Place place = store().claim(doc.currentId, doc.header.billNo, true);
+    if (place.numberTaken) {
+        out.refusal = refuseSave(DocumentRefusal::Field::BillNo, kNumberUsed);
+        return out;
+    }
+    out.interId = place.interId;
+    out.billNo = place.billNo;
+
+    for (const BillLine& l : doc.lines)
+        if (isProductLine(l, rule))
+            out.lines.push_back(l);
+    for (size_t i = 0; i < out.lines.size(); ++i) {
+        BillLine& l = out.lines[i];
+        // The stored values; of these the grid shows only a filled-in cost.
+        BillLine stored = l;
+        for (int col : kNumberColumns) {
+            stored[col] = stored[col].trimmed();
+            if (stored[col].isEmpty())
+                stored[col] = QStringLiteral("0");
+        }
+        // A line without its own cost is costed at its price.
+        if (autoPersonalCost && stored[BcPersonalCost] == QLatin1String("0"))
+            l[BcPersonalCost] = stored[BcPersonalCost] = stored[BcPrice];
+        const int entry = static_cast<int>(i) + 1;
+        insertLine(doc.header, out.interId, entry, stored, out.billNo);
+        l[BcRowNo] = QString::number(entry);
+        l[BcInterID] = out.interId;
+        l[BcEntryID] = QString::number(entry);
+    }
+    quotes << linkedQuotes(out.lines);
+    core::SyncQuoteOutQtyFor(quotes);
+    tx.commit();
+    return out;
+}
+
+void DeleteBillDocument(const QString& interId) {
+    platform::Transaction tx;
+    const QList<qlonglong> quotes = core::QuotesLinkedFromBill(interId.toLongLong());
+    store().deleteRows(interId);
+    core::SyncQuoteOutQtyFor(quotes);
+    tx.commit();
+}
+
+BillDocument LoadBillDocument(const QString& interId, const BillSettings& settings) {
+    // Grid columns 1..17 in order, then the header.
+    static const QStringList columns = {
+        QStringLiteral("FInterID"),    QStringLiteral("FEntryID"),      QStringLiteral("fbianma"),
+        QStringLiteral("fname"),       QStringLiteral("fxinghao"),      QStringLiteral("fguige"),
+        QStringLiteral("fcolor"),      QStringLiteral("fpack"),         QStringLiteral("fqty"),
+        QStringLiteral("funit"),       QStringLiteral("fprice"),        QStringLiteral("famount"),
+        QStringLiteral("fcompany"),    QStringLiteral("fdescription"),  QStringLiteral("FQuoteInterID"),
+        QStringLiteral("FQuoteEntryID"), QStringLiteral("FGRCB"),       QStringLiteral("fcs"),
+        QStringLiteral("fcontractno"), QStringLiteral("fbillno"),       QStringLiteral("faddress"),
+        QStringLiteral("fchepai"),     QStringLiteral("fmemo"),         QStringLiteral("fdate"),
+        QStringLiteral("fzhidan"),     QStringLiteral("fjingshou"),     QStringLiteral("fyewuyuan"),
+        QStringLiteral("finvoice")};
+    BillDocument doc;
+    doc.currentId = interId;
+    const QList<QVariantList> rows = store().readRows(interId, columns);
+    for (const QVariantList& row : rows) {
+        auto text = [&](int i) { return gridText(row[i]); };
+        if (doc.lines.empty()) {
+            BillHeader& h = doc.header;
+            h.customer = text(17);
+            h.contractNo = text(18);
+            h.billNo = text(19);
+            h.address = text(20);
+            h.chepai = text(21);
+            h.memo = text(22);
+            h.date = QDate::fromString(text(23).left(10), kDateFormat);
+            h.zhidan = text(24);
+            h.jingshou = text(25);
+            h.yewuyuan = text(26);
+            h.invoice = text(27);
+        }
+        BillLine l;
+        l[BcRowNo] = QString::number(doc.lines.size() + 1);
+        for (int col = BcInterID; col < BillColumnCount; ++col)
+            l[col] = text(col - 1);
+        // The bill shows a stored 0 formatted, not blank.
+        l[BcQty] = gridNumber(row[BcQty - 1], settings.qtyFormat, false);
+        l[BcPrice] = gridNumber(row[BcPrice - 1], settings.priceFormat, false);
+        l[BcAmount] = gridNumber(row[BcAmount - 1], kAmountFormat, false);
+        l[BcPersonalCost] = gridNumber(row[BcPersonalCost - 1], settings.priceFormat, false);
+        doc.lines.push_back(l);
+    }
+    return doc;
+}
+
+}  // namespace sales

@@ -1,0 +1,295 @@
+#include "sales/salebill.h"
+
+#include "core/runreport.h"
+#include "core/sysparas.h"
+#include "core/windowregistry.h"
+#include "platform/gridmodel.h"
+#include "platform/gridview.h"
+#include "platform/messages.h"
+#include "sales/billprint.h"
+#include "sales/documentlists.h"
+#include "sales/importquote.h"
+#include "sales/linegrid.h"
+#include "sales/quotelookups.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace sales {
+
+namespace {
+
+QComboBox* listBox(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+BillLine billLineFromGrid(const platform::GridModel& grid, int row) {
+    BillLine line;
+    for (int col = 0; col < BillColumnCount; ++col)
+        line[col] = grid.cell(col, row);
+    return line;
+}
+
+void billLineToGrid(platform::GridModel& grid, int row, const BillLine& line) {
+    for (int col = 1; col < BillColumnCount; ++col)
+        if (grid.cell(col, row) != line[col])
+            grid.setCell(col, row, line[col]);
+}
+
+BillLines billLinesFromGrid(const platform::GridModel& grid) {
+    BillLines lines;
+    for (int row = 1; row <= grid.lastDataRow(); ++row)
+        lines.push_back(billLineFromGrid(grid, row));
+    return lines;
+}
+
+}  // namespace
+
+TfrmSaleBill::TfrmSaleBill(QWidget* parent) : LineDocumentEditor(billKind(), parent) {
+    setObjectName(QStringLiteral("frmSaleBill"));
+    setWindowTitle(QStringLiteral("销售(送货)单"));
+    spImport = documentCommandButton(QStringLiteral("引入"), QStringLiteral("从报价单引入"), this);
+    spImport->setObjectName(QStringLiteral("spImport"));
+    {
+        QPalette pal = spImport->palette();
+        pal.setColor(QPalette::ButtonText, Qt::white);
+        spImport->setPalette(pal);
+    }
+    titleButtons()->addWidget(spImport);
+    connect(spImport, &QToolButton::clicked, this, [this] { guarded([this] { spImportClick(); }); });
+
+    buildHeader();
+    // Layout, lists and a new bill are set up at creation, so that an opener
+    // can set FCurrentID and call ApplyDocumentMode before showing.
+    guarded([this] {
+        layoutGrid();
+        eddate->setDate(QDate::currentDate());
+        fillLists();
+    });
+    ApplyDocumentMode();
+}
+
+void TfrmSaleBill::buildHeader() {
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(6);
+    form->setVerticalSpacing(3);
+    edcontractno = listBox(this, "edcontractno");
+    edinvoice = new QComboBox(this);
+    edinvoice->setObjectName(QStringLiteral("edinvoice"));
+    edinvoice->addItems(kInvoiceStates);
+    edinvoice->setCurrentIndex(-1);
+    edaddress = textBox(this, "edaddress");
+    edchepai = textBox(this, "edchepai");
+    edmemo = textBox(this, "edmemo");
+    edzhidan = listBox(this, "edzhidan");
+    edjingshou = listBox(this, "edjingshou");
+    edyewuyuan = listBox(this, "edyewuyuan");
+
+    auto put = [&](int row, int pair, const QString& label, QWidget* w) {
+        auto* l = new QLabel(label, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(w);
+        form->addWidget(l, row, pair * 2);
+        form->addWidget(w, row, pair * 2 + 1);
+    };
+    put(0, 0, QStringLiteral("客户名称:"), edcs);
+    put(0, 1, QStringLiteral("合同号:"), edcontractno);
+    put(0, 2, QStringLiteral("单号:"), edBillNo);
+    put(0, 3, QStringLiteral("日期:"), eddate);
+    put(1, 0, QStringLiteral("送货地址:"), edaddress);
+    put(1, 1, QStringLiteral("开    票:"), edinvoice);
+    put(1, 2, QStringLiteral("发票号:"), edchepai);
+    put(1, 3, QStringLiteral("备注:"), edmemo);
+    put(2, 1, QStringLiteral("制单人:"), edzhidan);
+    put(2, 2, QStringLiteral("经手人:"), edjingshou);
+    put(2, 3, QStringLiteral("业务员:"), edyewuyuan);
+    form->setColumnStretch(1, 3);
+    form->setColumnStretch(3, 2);
+    form->setColumnStretch(5, 2);
+    form->setColumnStretch(7, 2);
+    headerArea()->addLayout(form);
+
+    // Tab order follows the header as read, then the grid.
+    QWidget* order[] = {edcs,     edcontractno, eddate,   edaddress,  edinvoice,
+                        edchepai, edmemo,       edzhidan, edjingshou, edyewuyuan,
+                        advgrid};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void TfrmSaleBill::fillLists() {
+    const QString table = billKind().table;
+    refill(edzhidan, DocumentDistinctValues(table, QStringLiteral("fzhidan"), true));
+    refill(edjingshou, DocumentDistinctValues(table, QStringLiteral("fjingshou"), true));
+    refill(edyewuyuan, DocumentDistinctValues(table, QStringLiteral("fyewuyuan"), true));
+    refill(edcs, CustomerNames());
+    // Every quote that carries a contract number, open lines or not.
+    refill(edcontractno,
+           DocumentDistinctValues(quoteKind().table, QStringLiteral("fcontractno"), true));
+}
+
+void TfrmSaleBill::NewDocumentFields() {
+    LineDocumentEditor::NewDocumentFields();
+    for (QLineEdit* e : {edaddress, edchepai, edmemo})
+        e->clear();
+    for (QComboBox* c : {edcontractno, edzhidan, edjingshou, edyewuyuan})
+        c->setEditText(QString());
+    // The invoicing state keeps its choice.
+    fillLists();
+}
+
+BillHeader TfrmSaleBill::header() const {
+    BillHeader h;
+    h.customer = edcs->currentText();
+    h.contractNo = edcontractno->currentText();
+    h.invoice = edinvoice->currentIndex() >= 0 ? edinvoice->currentText() : QString();
+    h.billNo = edBillNo->text();
+    h.date = eddate->date();
+    h.address = edaddress->text();
+    h.chepai = edchepai->text();
+    h.memo = edmemo->text();
+    h.zhidan = edzhidan->currentText();
+    h.jingshou = edjingshou->currentText();
+    h.yewuyuan = edyewuyuan->currentText();
+    return h;
+}
+
+void TfrmSaleBill::setHeader(const BillHeader& h, bool withNumberAndDate) {
+    edcs->setEditText(h.customer);
+    edcontractno->setEditText(h.contractNo);
+    edaddress->setText(h.address);
+    edchepai->setText(h.chepai);
+    edmemo->setText(h.memo);
+    edzhidan->setEditText(h.zhidan);
+    edjingshou->setEditText(h.jingshou);
+    edyewuyuan->setEditText(h.yewuyuan);
+    if (!withNumberAndDate)
+        return;
+    edBillNo->setText(h.billNo);
+    if (h.date.isValid())
+        eddate->setDate(h.date);
+    // Nothing is chosen when the stored state is neither item.
+    edinvoice->setCurrentIndex(edinvoice->findText(h.invoice));
+}
+
+void TfrmSaleBill::showLines(const BillLines& lines) {
+    gridModel->beginUpdate();
+    gridModel->clearRows(1, gridModel->gridRowCount() - 1);
+    gridModel->setRowCount(1 + std::max<int>(1, int(lines.size())));
+    for (size_t i = 0; i < lines.size(); ++i)
+        billLineToGrid(*gridModel, int(i) + 1, lines[i]);
+    gridModel->numberRows();
+    gridModel->endUpdate();
+    refreshTotals();
+}
+
+bool TfrmSaleBill::advgridCellValidate(int col, int row, QString& text) {
+    BillLine line = billLineFromGrid(*gridModel, row);
+    line[col] = text;
+    applyBillCellRule(line, col, BillSettings::fromSysParas());
+    text = line[col];
+    // The edited cell too, so that the totals below see the new text.
+    billLineToGrid(*gridModel, row, line);
+    refreshTotals();
+    showRecentPricesOf(row);
+    return true;
+}
+
+void TfrmSaleBill::WMProductSelected(int modelId) {
+    const int row = pickTargetRow(*gridModel, kind().columns);
+    const auto product = ReadPickedProduct(modelId);
+    if (!product)
+        return;
+    gridModel->setCell(BcCode, row, product->code);
+    gridModel->setCell(BcName, row, product->name);
+    gridModel->setCell(BcModel, row, product->model);
+    gridModel->setCell(BcSpec, row, product->specification);
+    gridModel->setCell(BcUnit, row, product->unit);
+    gridModel->setCell(BcPrice, row, product->factoryPrice);
+}
+
+void TfrmSaleBill::spImportClick() {
+    if (FCurrentID != QLatin1String("0")) {
+        if (!platform::askYesNo(
+                this, QStringLiteral("您正在编辑单据，引入操作将放弃现有编辑，重新新增一张销售单，继续吗？")))
+            return;
+        spnewbillClick();
+    }
+    QList<QuoteLineRef> chosen;
+    if (!chooseQuoteLines(chosen) || chosen.isEmpty())
+        return;
+    importQuoteLines(chosen);
+}
+
+bool TfrmSaleBill::chooseQuoteLines(QList<QuoteLineRef>& chosen) {
+    TfrmImportQuote dlg(this);
+    dlg.exec();
+    if (!dlg.Confirmed)
+        return false;
+    for (int i = 0; i < dlg.QuoteInterIDs.size() && i < dlg.QuoteEntryIDs.size(); ++i)
+        chosen.push_back({dlg.QuoteInterIDs[i].toLongLong(), dlg.QuoteEntryIDs[i].toLongLong()});
+    return true;
+}
+
+void TfrmSaleBill::importQuoteLines(const QList<QuoteLineRef>& chosen) {
+    const ImportedQuoteLines imported = ReadQuoteLinesForBill(chosen, BillSettings::fromSysParas());
+    // The grid is laid out afresh, so that changed grid settings show.
+    layoutGrid();
+    if (!imported.lines.empty())
+        setHeader(imported.header, false);
+    showLines(imported.lines);
+}
+
+void TfrmSaleBill::LoadBill() {
+    const BillDocument doc = LoadBillDocument(FCurrentID, BillSettings::fromSysParas());
+    if (!doc.lines.empty())
+        setHeader(doc.header, true);
+    showLines(doc.lines);
+}
+
+bool TfrmSaleBill::SaveBill() {
+    focusCustomer();
+    BillDocument doc;
+    doc.currentId = FCurrentID;
+    doc.header = header();
+    doc.lines = billLinesFromGrid(*gridModel);
+    const BillSaveResult r = SaveBillDocument(doc, SysParas.NameModelSpecRule,
+                                              BillSettings::fromSysParas().autoPersonalCost);
+    if (!r.saved()) {
+        showRefusal(r.refusal);
+        return false;
+    }
+    // Written: only now does the window take the key, number and lines.
+    FCurrentID = r.interId;
+    edBillNo->setText(r.billNo);
+    setTitle(true);
+    showLines(r.lines);
+    if (SysParas.SaveSuccessHint == QLatin1String("1"))
+        platform::showInfo(this, kind().successMessage);
+    return true;
+}
+
+void TfrmSaleBill::PrintBill(bool print, bool flag) {
+    const DocumentPrintData data = BuildBillPrint(FCurrentID, header());
+    core::RunReport(data.names, data.values, data.query, kind().templateName, print, flag);
+}
+
+void registerBillWindow() {
+    core::registerWindow(QStringLiteral("bill"), [] { return new TfrmSaleBill; });
+}
+
+}  // namespace sales
