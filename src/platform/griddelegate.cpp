@@ -3,6 +3,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridtable.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +34,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case GridEditorKind::ComboList: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(wanted.kind == GridEditorKind::Combo);
+        setLongListPolicy(combo, 1);  // the cell gives the width
         combo->addItems(wanted.items);
         combo->setFrame(false);
         if (combo->lineEdit() && wanted.maxLength > 0)

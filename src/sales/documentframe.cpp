@@ -4,6 +4,7 @@
 #include "core/salesroutines.h"
 #include "core/sysparas.h"
 #include "platform/eventguard.h"
+#include "platform/longlist.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +50,7 @@ DocumentFrame::DocumentFrame(const DocumentKind& kind, QWidget* parent)
     edcs->setInsertPolicy(QComboBox::NoInsert);
     edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
     edcs->completer()->setFilterMode(Qt::MatchContains);
+    platform::setLongListPolicy(edcs, 20);  // every customer of the file
     eddate = new QDateEdit(QDate::currentDate(), this);
     eddate->setObjectName(QStringLiteral("eddate"));
     eddate->setCalendarPopup(true);

@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/linegrid.h"
 #include "sales/quotelists.h"
@@ -34,6 +35,7 @@ QComboBox* listBox(QWidget* parent, const char* name) {
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    platform::setLongListPolicy(box);  // names of years of quotes
     return box;
 }
 

@@ -1,0 +1,455 @@
+// The windows on a database of a million bill lines, each measured against
+// SQLite itself running the same statement on the same file in the same run
+// (a second connection through the C interface: prepare, bind, step and
+// every column as text, as the sqlite3 shell reads), or against the bare
+// work the window cannot avoid. Every benchmark reports `ms` (ours), `floor_ms`
+// and `ratio` = ms / floor_ms.
+//
+//   bench_scale [--db=FILE] [benchmark flags]
+//
+// FILE (or $VELTRANO_BENCH_DB) is a database written by datagen; it is copied
+// to a temporary folder first (the start builds missing indexes there and
+// the save benchmark writes), so the file itself is never changed. Needs a
+// display or QT_QPA_PLATFORM=offscreen (set when empty).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/database_setup.h"
+#include "app/indexes.h"
+#include "core/datafunctions.h"
+#include "core/gridfill.h"
+#include "core/salesroutines.h"
+#include "core/sysparas.h"
+#include "masterdata/productlibrary.h"
+#include "platform/database.h"
+#include "platform/gridmodel.h"
+#include "platform/gridview.h"
+#include "platform/messages.h"
+#include "sales/documentlists.h"
+#include "sales/quotelookups.h"
+#include "sales/quotestore.h"
+#include "sales/salequote.h"
+
+namespace {
+
+platform::Database& db() {
+    return platform::Database::instance();
+}
+
+QString g_path;           // the working copy
+QString g_quote200;       // key of the 200-line quote made for the window
+sqlite3* g_raw = nullptr;  // the comparison connection
+
+// ---- the floor: SQLite's C interface on its own connection
+
+void bindAll(sqlite3_stmt* st, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(st, i + 1, v.toDouble());
+        else {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+// Rows read; every column of every row is fetched as text.
+long long rawRead(const QString& sql, const QVariantList& params = {}) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(g_raw, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw: %s\n%s\n", sqlite3_errmsg(g_raw), u.constData());
+        std::abort();
+    }
+    bindAll(st, params);
+    const int cols = sqlite3_column_count(st);
+    long long rows = 0;
+    size_t bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < cols; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            bytes += size_t(sqlite3_column_bytes(st, c));
+        }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+template <typename F>
+double bestMs(F&& f, int runs) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// ms per iteration of the timed loop (manual time), the floor and the ratio.
+void report(benchmark::State& state, double totalMs, double floorMs) {
+    const double ms = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["ms"] = ms;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+}
+
+template <typename F>
+double timedLoop(benchmark::State& state, F&& f) {
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        const double ms = t.nsecsElapsed() / 1e6;
+        total += ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    return total;
+}
+
+// ---- grid filled with 100k bill lines (what a list window shows: the fill,
+// then the cells of one screen read as the view paints them)
+
+QString billListSql() {
+    return core::GridSelectSql(QStringLiteral("cqsalebill"), QStringLiteral("cqsalebill")) +
+           QStringLiteral(" ORDER BY FInterID DESC, FEntryID ASC LIMIT 100000");
+}
+
+void paintOneScreen(const platform::GridModel& grid) {
+    for (int r = 1; r <= std::min(40, grid.dataRowCount()); ++r)
+        for (int c = 0; c < grid.gridColCount(); ++c)
+            benchmark::DoNotOptimize(grid.data(grid.index(r - 1, c)));
+}
+
+void BM_GridFill100kBillLines(benchmark::State& state) {
+    const QString sql = billListSql();
+    const double floorMs = bestMs([&] { rawRead(sql); }, 3);
+    platform::GridModel grid;
+    const double total = timedLoop(state, [&] {
+        core::FillGrid(grid, {sql, {}}, QStringLiteral("cqsalebill"));
+        paintOneScreen(grid);
+    });
+    state.counters["rows"] = grid.dataRowCount();
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_GridFill100kBillLines)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same list the way it was filled before (QSqlQuery, a QString per cell).
+void BM_GridFill100kBillLines_QSqlQuery(benchmark::State& state) {
+    const QString sql = billListSql();
+    const double floorMs = bestMs([&] { rawRead(sql); }, 3);
+    platform::GridModel grid;
+    const double total = timedLoop(state, [&] {
+        QSqlQuery q = db().query(sql);
+        core::FillGridFromQuery(grid, q, QStringLiteral("cqsalebill"));
+        paintOneScreen(grid);
+    });
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_GridFill100kBillLines_QSqlQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// ---- product search returning many rows: the product window's statement
+
+const char* const kSearchTexts[] = {"YJV", "电缆", "1*", "P0"};
+
+void BM_ProductSearch(benchmark::State& state) {
+    const QString text = QString::fromUtf8(kSearchTexts[state.range(0)]);
+    const core::BoundSql stmt = masterdata::productSearchQuery(
+        core::GridSelectSql(QStringLiteral("cqproduct"), QStringLiteral("cqproduct")), text);
+    const double floorMs = bestMs([&] { rawRead(stmt.sql, stmt.params); }, 5);
+    platform::GridModel grid;
+    const double total = timedLoop(state, [&] {
+        core::FillGrid(grid, stmt, QStringLiteral("cqproduct"));
+        paintOneScreen(grid);
+    });
+    state.counters["rows"] = grid.dataRowCount();
+    state.SetLabel(text.toStdString());
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_ProductSearch)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- the quote window opening a stored quote of 200 lines; the floor is a
+// bare window showing a grid of the same rows
+
+void BM_QuoteWindowOpen200Lines(benchmark::State& state) {
+    const sales::QuoteDocument doc = sales::LoadQuoteDocument(g_quote200, sales::QuoteSettings::fromSysParas());
+    const double floorMs = bestMs(
+        [&] {
+            QWidget w;
+            auto* model = new platform::GridModel(&w);
+            auto* view = new platform::GridView(model, &w);
+            model->setColCount(sales::QuoteColumnCount);
+            QList<QStringList> rows;
+            for (const sales::QuoteLine& l : doc.lines) {
+                QStringList cells;
+                for (int c = 0; c < sales::QuoteColumnCount; ++c)
+                    cells << l[c];
+                rows << cells;
+            }
+            model->setRows(1, rows);
+            view->resize(1000, 600);
+            w.resize(1000, 700);
+            w.show();
+            QApplication::processEvents();
+        },
+        5);
+    const double total = timedLoop(state, [&] {
+        sales::TfrmSaleQuote w;
+        w.FCurrentID = g_quote200;
+        w.ApplyDocumentMode();
+        w.resize(1000, 700);
+        w.show();
+        QApplication::processEvents();
+    });
+    state.counters["customers"] = double(db().scalar(QStringLiteral("SELECT COUNT(*) FROM picuslink")).toLongLong());
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_QuoteWindowOpen200Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Where the opening time goes.
+void BM_QuoteWindowParts(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const QStringList names = sales::CustomerNames();
+        state.counters["customers_ms"] = t.nsecsElapsed() / 1e6;
+        t.restart();
+        for (const char* c : {"fzhidan", "fjingshou", "fyewuyuan"})
+            sales::DocumentDistinctValues(QStringLiteral("cqsalequote"), QString::fromLatin1(c), false);
+        state.counters["distinct3_ms"] = t.nsecsElapsed() / 1e6;
+        t.restart();
+        {
+            QComboBox box;
+            box.setEditable(true);
+            box.addItems(names);
+            state.counters["combo_add_ms"] = t.nsecsElapsed() / 1e6;
+            t.restart();
+            benchmark::DoNotOptimize(box.sizeHint());
+            state.counters["combo_sizehint_ms"] = t.nsecsElapsed() / 1e6;
+        }
+        t.restart();
+        sales::LoadQuoteDocument(g_quote200, sales::QuoteSettings::fromSysParas());
+        state.counters["load_ms"] = t.nsecsElapsed() / 1e6;
+        t.restart();
+        {
+            sales::TfrmSaleQuote w;
+            state.counters["construct_ms"] = t.nsecsElapsed() / 1e6;
+            t.restart();
+            w.FCurrentID = g_quote200;
+            w.ApplyDocumentMode();
+            state.counters["apply_ms"] = t.nsecsElapsed() / 1e6;
+            t.restart();
+            w.resize(1000, 700);
+            w.show();
+            QApplication::processEvents();
+            state.counters["show_ms"] = t.nsecsElapsed() / 1e6;
+        }
+    }
+}
+BENCHMARK(BM_QuoteWindowParts)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- the quote save: a contract quote whose lines bills deliver, saved
+// again; the floor is the delivered-quantity sync of its lines alone
+
+QString busiestLinkedQuote() {
+    return db().scalar(QStringLiteral("SELECT FQuoteInterID FROM cqsalebill WHERE FQuoteInterID > 0 GROUP BY "
+                                      "FQuoteInterID ORDER BY COUNT(*) DESC LIMIT 1"))
+        .toString();
+}
+
+void BM_QuoteSave(benchmark::State& state) {
+    const QString id = busiestLinkedQuote();
+    const sales::QuoteDocument doc = sales::LoadQuoteDocument(id, sales::QuoteSettings::fromSysParas());
+    const double floorMs = bestMs([&] { core::SyncQuoteOutQtyFor({id.toLongLong()}); }, 20);
+    const double fullSyncMs = bestMs([] { core::SyncQuoteOutQty(); }, 1);
+    const double total = timedLoop(state, [&] {
+        const sales::QuoteSaveResult r = sales::SaveQuoteDocument(doc, SysParas.NameModelSpecRule);
+        if (r.refusal)
+            state.SkipWithError(r.refusal.message.toStdString().c_str());
+    });
+    state.counters["lines"] = double(doc.lines.size());
+    state.counters["full_sync_ms"] = fullSyncMs;
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_QuoteSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- the duplicate-number check of the three document kinds
+
+void BM_DuplicateNumberCheck(benchmark::State& state) {
+    static const char* const tables[][3] = {{"cqsalequote", "FBillNo", "FInterID"},
+                                            {"cqsalebill", "FBillNo", "FInterID"},
+                                            {"cqsaleshoukuan", "fbillno", "finterid"}};
+    const auto& t = tables[state.range(0)];
+    const QString table = QString::fromLatin1(t[0]);
+    const QString cond = QStringLiteral("%1=? AND %2<>?").arg(QLatin1String(t[1]), QLatin1String(t[2]));
+    const QVariantList params{db().scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1")
+                                              .arg(QLatin1String(t[1]), table)),
+                              qint64(-1)};
+    const QString sql = QStringLiteral("SELECT COUNT(%1) FROM %2 WHERE %3").arg(QLatin1String(t[1]), table, cond);
+    const double floorMs = bestMs([&] { for (int i = 0; i < 100; ++i) rawRead(sql, params); }, 5) / 100;
+    const double total = timedLoop(state, [&] {
+        benchmark::DoNotOptimize(core::GetRecordCount(table, QString::fromLatin1(t[1]), cond, params));
+    });
+    state.SetLabel(table.toStdString());
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_DuplicateNumberCheck)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- on every cell move: the recent prices of the line's product (quotes
+// and bills) and the customer's last personal cost
+
+struct ProductOfLine {
+    QString model, specification, customer;
+};
+
+std::vector<ProductOfLine> busyProducts() {
+    std::vector<ProductOfLine> out;
+    QSqlQuery q = db().query(QStringLiteral(
+        "SELECT fxinghao, fguige, MAX(fcs) FROM cqsalequote GROUP BY fxinghao, fguige ORDER BY COUNT(*) DESC "
+        "LIMIT 200"));
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+void BM_CellMoveLookups(benchmark::State& state) {
+    static const std::vector<ProductOfLine> products = busyProducts();
+    const double floorMs =
+        bestMs(
+            [&] {
+                for (const ProductOfLine& p : products) {
+                    rawRead(QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalequote WHERE "
+                                           "fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
+                            {p.model, p.specification});
+                    rawRead(QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalebill WHERE "
+                                           "fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
+                            {p.model, p.specification});
+                    rawRead(QStringLiteral("SELECT DISTINCT fdate AS fdate, FGRCB FROM cqsalequote WHERE "
+                                           "fxinghao=? AND fguige=? AND fcs=? ORDER BY fdate DESC LIMIT 1"),
+                            {p.model, p.specification, p.customer});
+                }
+            },
+            3) /
+        double(products.size());
+    size_t i = 0;
+    double worst = 0;
+    const double total = timedLoop(state, [&] {
+        const ProductOfLine& p = products[i++ % products.size()];
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(sales::LoadRecentPrices(p.model, p.specification, QStringLiteral("12.5")));
+        benchmark::DoNotOptimize(sales::LoadRecentPrices(QStringLiteral("cqsalebill"), p.model, p.specification,
+                                                         QStringLiteral("12.5")));
+        benchmark::DoNotOptimize(sales::LastPersonalCost(p.model, p.specification, p.customer));
+        worst = std::max(worst, t.nsecsElapsed() / 1e6);
+    });
+    state.counters["worst_ms"] = worst;
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_CellMoveLookups)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- start-up on a file that already has its indexes
+
+void BM_StartWithIndexes(benchmark::State& state) {
+    const double floorMs = bestMs(
+        [] {
+            platform::Database plain;
+            plain.open(g_path, false);
+            plain.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        },
+        5);
+    const double total = timedLoop(state, [] { app::InitDatabase(g_path); });
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_StartWithIndexes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A stored quote of 200 lines copied from existing ones, for the window.
+QString makeQuote200() {
+    platform::Transaction t(db());
+    const qlonglong key = db().scalar(QStringLiteral("SELECT MAX(FInterID) + 1 FROM cqsalequote")).toLongLong();
+    db().execute(QStringLiteral("CREATE TEMP TABLE q200 AS SELECT * FROM cqsalequote WHERE FInterID BETWEEN 1 AND "
+                                "200 ORDER BY FInterID, FEntryID LIMIT 200"));
+    db().execute(QStringLiteral("UPDATE q200 SET FInterID = ?, FEntryID = rowid, fbillno = 'BENCH-200', "
+                                "fcs = (SELECT fcs FROM q200 WHERE rowid = 1)"),
+                 {key});
+    db().execute(QStringLiteral("INSERT INTO cqsalequote SELECT * FROM q200"));
+    db().execute(QStringLiteral("DROP TABLE q200"));
+    t.commit();
+    return QString::number(key);
+}
+
+bool quietMessages(const QString&, const QString&) {
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QString source = qEnvironmentVariable("VELTRANO_BENCH_DB");
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--db=", 5) == 0)
+            source = QString::fromLocal8Bit(argv[i] + 5);
+        else
+            rest.push_back(argv[i]);
+    }
+    if (source.isEmpty()) {
+        std::fprintf(stderr, "bench_scale: give --db=FILE or VELTRANO_BENCH_DB (a database written by datagen)\n");
+        return 2;
+    }
+    QTemporaryDir tmp;
+    g_path = tmp.filePath(QStringLiteral("scale.db"));
+    try {
+        QElapsedTimer t;
+        t.start();
+        if (!QFile::copy(source, g_path))
+            throw std::runtime_error("cannot copy " + source.toStdString());
+        std::fprintf(stderr, "copied %s in %.1f s\n", qPrintable(source), t.elapsed() / 1000.0);
+        {
+            platform::Database probe;
+            probe.open(g_path, false);
+            const int missing = int(app::MissingIndexStatements(probe).size());
+            probe.close();
+            t.restart();
+            app::InitDatabase(g_path);  // the first start builds what is missing
+            std::printf("first start: %d missing indexes built in %.2f s\n", missing, t.elapsed() / 1000.0);
+        }
+        g_quote200 = makeQuote200();
+        if (sqlite3_open_v2(g_path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2 failed");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_scale: %s\n", e.what());
+        return 1;
+    }
+    platform::setMessageHook(&quietMessages);
+    int n = int(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sqlite3_close(g_raw);
+    db().close();
+    return 0;
+}
