@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The statements behind bench_payment, run by the sqlite3 shell on the same
+# file for comparison: each statement N times in one shell (the shell's start
+# is timed apart and taken off), the time per run printed in microseconds.
+#
+#   bench/payment_sqlite.sh FILE [N]
+set -euo pipefail
+db=${1:?usage: payment_sqlite.sh FILE [N]}
+n=${2:-2000}
+
+q() { sqlite3 "$db" "$1"; }
+lit() { printf "'%s'" "${1//\'/\'\'}"; }  # an SQL text literal
+
+customer=$(lit "$(q "SELECT fcs FROM cqsalebill WHERE fcs <> '' GROUP BY fcs ORDER BY COUNT(*) DESC, fcs LIMIT 1")")
+contract=$(lit "$(q "SELECT fcontractno FROM cqsalebill WHERE fcontractno <> '' GROUP BY fcontractno ORDER BY COUNT(*) DESC, fcontractno LIMIT 1")")
+invoice=$(lit "$(q "SELECT fchepai FROM cqsalebill WHERE fchepai <> '' GROUP BY fchepai ORDER BY COUNT(*) DESC, fchepai LIMIT 1")")
+cinvoice=$(lit "$(q "SELECT fchepai FROM cqsalebill WHERE fcs = $customer AND fchepai <> '' GROUP BY fchepai ORDER BY COUNT(*) DESC LIMIT 1")")
+
+outstanding() {  # bill column, payment column, key
+    echo "SELECT (SELECT COALESCE(SUM(famount), 0) FROM cqsalebill WHERE $1 = $3), (SELECT COALESCE(SUM(famount), 0) FROM cqsaleshoukuan WHERE $2 = $3);"
+}
+owing() {  # list column, bill column, payment column, condition
+    echo "SELECT k, (SELECT COALESCE(SUM(b.famount), 0) FROM cqsalebill b WHERE b.$2 = k), (SELECT COALESCE(SUM(p.famount), 0) FROM cqsaleshoukuan p WHERE p.$3 = k) FROM (SELECT DISTINCT $1 AS k FROM cqsalebill WHERE $4) ORDER BY k;"
+}
+
+tmp=$(mktemp)
+trap 'rm -f "$tmp"' EXIT
+now() { date +%s%N; }
+shell_start() {
+    : >"$tmp"
+    local t0; t0=$(now); sqlite3 "$db" <"$tmp" >/dev/null; echo $(( $(now) - t0 ))
+}
+base=$(shell_start)
+
+run() {  # label, statement, repetitions
+    local reps=${3:-$n}
+    : >"$tmp"
+    for ((i = 0; i < reps; i++)); do echo "$2" >>"$tmp"; done
+    local t0 t1; t0=$(now); sqlite3 "$db" <"$tmp" >/dev/null; t1=$(now)
+    awk -v ns=$(( t1 - t0 - base )) -v r="$reps" -v l="$1" 'BEGIN { printf "%-40s %10.1f us\n", l, ns / r / 1000 }'
+}
+
+echo "keys: customer $customer, contract $contract, invoice $invoice"
+run "outstanding by customer" "$(outstanding fcs fcs "$customer")"
+run "outstanding by contract" "$(outstanding fcontractno fcontractno "$contract")"
+run "outstanding by invoice" "$(outstanding fchepai FInvoiceNo "$invoice")"
+run "owing contracts of the customer" "$(owing fcontractno fcontractno fcontractno "fcs = $customer")" 50
+run "owing invoices of the customer" "$(owing fchepai fchepai FInvoiceNo "fcs = $customer")" 50
+run "owing contracts of customer+invoice" "$(owing fcontractno fcontractno fcontractno "fcs = $customer AND fchepai = $cinvoice")"
+run "bill numbers of the contract" "SELECT DISTINCT fbillno FROM cqsalebill WHERE fcontractno = $contract ORDER BY fbillno;"
