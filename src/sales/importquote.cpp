@@ -7,6 +7,7 @@
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/documentframe.h"
 #include "sales/documentlists.h"
@@ -156,7 +157,7 @@ TfrmImportQuote::TfrmImportQuote(QWidget* parent) : QDialog(parent) {
     edcs->setInsertPolicy(QComboBox::NoInsert);
     edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
     edcs->completer()->setFilterMode(Qt::MatchContains);
-    edcs->setMinimumWidth(200);
+    platform::setLongListPolicy(edcs, 20);  // every customer of the file
     bar->addWidget(edcs);
     spb = new QToolButton(this);
     spb->setObjectName(QStringLiteral("spb"));

@@ -5,6 +5,7 @@
 #include "core/windowregistry.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/billprint.h"
 #include "sales/documentlists.h"
@@ -28,6 +29,7 @@ QComboBox* listBox(QWidget* parent, const char* name) {
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    platform::setLongListPolicy(box);  // names of years of bills
     return box;
 }
 
