@@ -27,6 +27,7 @@
 // Keys made of several fields are joined so that ("AB","C") and ("A","BC")
 // differ (see groupKey). Subtotals and the footer sum the texts as displayed,
 // so they agree with the rows above them.
+#include "core/boundsql.h"
 #include "platform/gridmodel.h"
 
 #include <QColor>
@@ -123,10 +124,7 @@ struct Listing {
 };
 
 // A statement with its bound values.
-struct Statement {
-    QString sql;
-    QVariantList params;
-};
+using Statement = core::BoundSql;
 
 enum class RowKind {
     Detail,       // one result row of the statement

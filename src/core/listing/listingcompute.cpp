@@ -76,9 +76,12 @@ public:
         }
     }
 
-    ListingResult run(Records& records) {
-        while (records.next())
+    ListingResult run(Records& records, const Progress& progress = {}) {
+        while (records.next()) {
             addRecord(records);
+            if (progress && m_details % 4096 == 0)
+                progress(m_details);
+        }
         finish();
         return std::move(m_result);
     }
@@ -228,14 +231,20 @@ QString cellText(const Column& column, const QVariant& value, const Formats& for
     return {};
 }
 
-ListingResult computeListing(const Listing& listing, QSqlQuery& query, const Formats& formats) {
+ListingResult computeListing(const Listing& listing, QSqlQuery& query, const Formats& formats,
+                             const Progress& progress) {
     QueryRecords records(query);
-    return Computation(listing, formats).run(records);
+    return Computation(listing, formats).run(records, progress);
+}
+
+ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats,
+                             platform::Database& db, const Progress& progress) {
+    QSqlQuery q = db.query(statement.sql, statement.params);
+    return computeListing(listing, q, formats, progress);
 }
 
 ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats) {
-    QSqlQuery q = platform::Database::instance().query(statement.sql, statement.params);
-    return computeListing(listing, q, formats);
+    return computeListing(listing, statement, formats, platform::Database::instance());
 }
 
 ListingResult computeListing(const Listing& listing, const QList<QVariantList>& records, const Formats& formats) {

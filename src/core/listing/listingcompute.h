@@ -8,13 +8,24 @@
 
 #include <functional>
 
+namespace platform {
+class Database;
+}
+
 namespace core::listing {
 
-// Runs the statement (through the database facade) and computes its listing.
+// Hears the number of result rows read so far, every few thousand rows.
+using Progress = std::function<void(int rowsRead)>;
+
+// Runs the statement on the program's connection (or on `db`) and computes
+// its listing.
 ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats);
+ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats,
+                             platform::Database& db, const Progress& progress = {});
 
 // The same over an open query, read to its end.
-ListingResult computeListing(const Listing& listing, QSqlQuery& query, const Formats& formats);
+ListingResult computeListing(const Listing& listing, QSqlQuery& query, const Formats& formats,
+                             const Progress& progress = {});
 
 // The same over rows already in memory (each in result-column order).
 ListingResult computeListing(const Listing& listing, const QList<QVariantList>& records, const Formats& formats);

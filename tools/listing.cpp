@@ -1,0 +1,118 @@
+// Prints one listing of the statistics window from a database file as
+// tab-separated lines, exactly as the window's grid shows it: the captions,
+// then every row in order (subtotal and footer rows included), hidden columns
+// left out. The window and this tool run the same report code.
+//
+//   listing DATABASE REPORT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--filter TEXT] [--time]
+//   listing --list
+//
+// REPORT is a report name (see --list) or PAGE/CHOICE as the window numbers
+// them ("1/4": page 送货-汇总表, choice 按客户-合同; "0" for a page without
+// choices). The dates default to 2009-01-02, as the window opens. --time
+// prints the time taken to standard error. The file is only read. Exit code 0
+// on success, 1 when the listing cannot be made, 2 on a usage error.
+#include "core/listing/listingtext.h"
+#include "core/sysparas.h"
+#include "platform/database.h"
+#include "sales/statistics/statisticsreports.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <exception>
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage() {
+    err() << "usage: listing DATABASE REPORT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--filter TEXT] [--time]\n"
+             "       listing --list"
+          << Qt::endl;
+    return 2;
+}
+
+const sales::StatisticsReport* reportNamed(const QString& text) {
+    if (const sales::StatisticsReport* r = sales::findStatisticsReport(text))
+        return r;
+    const QStringList parts = text.split(QLatin1Char('/'));
+    bool okPage = false, okChoice = true;
+    const int page = parts.value(0).toInt(&okPage);
+    const int choice = parts.size() > 1 ? parts.value(1).toInt(&okChoice) : 0;
+    if (!okPage || !okChoice || parts.size() > 2)
+        return nullptr;
+    return sales::findStatisticsReport(page, choice);
+}
+
+QDate dateArg(const QString& text, bool& ok) {
+    const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    ok = ok && d.isValid();
+    return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == u"--list") {
+        for (const sales::StatisticsReport& r : sales::statisticsReports())
+            out() << r.page << '/' << r.choice << '\t' << r.name << '\t' << r.description << '\n';
+        out().flush();
+        return 0;
+    }
+    if (args.size() < 2)
+        return usage();
+    const QString path = args[0];
+    const sales::StatisticsReport* report = reportNamed(args[1]);
+    if (!report) {
+        err() << "unknown report: " << args[1] << Qt::endl;
+        return usage();
+    }
+    sales::ReportInputs inputs{QDate(2009, 1, 2), QDate(2009, 1, 2), QString()};
+    bool ok = true, timed = false;
+    for (int i = 2; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--from" && i + 1 < args.size())
+            inputs.from = dateArg(args[++i], ok);
+        else if (a == u"--to" && i + 1 < args.size())
+            inputs.to = dateArg(args[++i], ok);
+        else if (a == u"--filter" && i + 1 < args.size())
+            inputs.filter = args[++i].trimmed();
+        else if (a == u"--time")
+            timed = true;
+        else
+            return usage();
+    }
+    if (!ok)
+        return usage();
+
+    try {
+        platform::Database& db = platform::Database::instance();
+        db.open(path, false);
+        core::LoadSysParas(db);
+        QElapsedTimer timer;
+        timer.start();
+        const core::listing::ListingResult result =
+            sales::runStatisticsReport(*report, inputs, core::listing::Formats::fromSysParas(), db);
+        const QString text = core::listing::listingText(result);
+        if (timed)
+            err() << report->name << ": " << result.rows.size() << " rows, " << timer.elapsed() << " ms"
+                  << Qt::endl;
+        out() << text;
+        out().flush();
+    } catch (const std::exception& e) {
+        err() << QString::fromUtf8(e.what()) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
