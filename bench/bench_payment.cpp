@@ -1,20 +1,26 @@
 // The payment window's look-ups on a large database: the three amounts owed
-// (customer, contract number, invoice number) shown while the user types, the
-// lists of numbers that still owe, the bill numbers of a contract, and the
-// payments of the busiest month in the list grid.
+// (customer, contract number, invoice number) shown while the user types,
+// beside SQLite's own C interface running the same statement on a second
+// connection; the lists of numbers that still owe, the bill numbers of a
+// contract, the payments of the busiest month in the list grid, and the
+// window itself (opening, leaving the customer box).
 //
 //   bench_payment [--db=FILE] [benchmark flags]
 //
 // FILE (or $VELTRANO_BENCH_DB) is a database written by datagen and brought
 // to the current schema by the program (its indexes); it is only read. The
 // file is checked for missing indexes first. bench/payment_sqlite.sh runs the
-// same statements in the sqlite3 shell for comparison. Without a file a
-// smaller set ($VELTRANO_BENCH_SCALE, default 0.1) is generated first.
+// same statements in the sqlite3 shell. Without a file a smaller set
+// ($VELTRANO_BENCH_SCALE, default 0.1) is generated first. Runs on the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,9 +30,12 @@
 #include "app/indexes.h"
 #include "core/gridfill.h"
 #include "core/salesroutines.h"
+#include "core/sysparas.h"
 #include "platform/database.h"
+#include "platform/messages.h"
 #include "platform/gridmodel.h"
 #include "sales/paymentlookups.h"
+#include "sales/saleshoukuan.h"
 #include "synthetic/syntheticdata.h"
 
 namespace {
@@ -65,6 +74,45 @@ void BM_Outstanding(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1 -> %2").arg(key, result).toStdString());
 }
 BENCHMARK(BM_Outstanding)
+    ->ArgName("mode")
+    ->Arg(core::ByCustomer)
+    ->Arg(core::ByContract)
+    ->Arg(core::ByInvoice)
+    ->Unit(benchmark::kMicrosecond);
+
+sqlite3* g_raw = nullptr;  // the comparison connection, read-only
+
+// The statement GetOutstandingAmount runs, prepared once on the bare C
+// interface: bind the key twice, step, read both sums, reset.
+void BM_Outstanding_sqlite3(benchmark::State& state) {
+    const int mode = int(state.range(0));
+    const char* bill = mode == core::ByCustomer ? "fcs" : mode == core::ByContract ? "fcontractno" : "fchepai";
+    const char* payment = mode == core::ByCustomer ? "fcs" : mode == core::ByContract ? "fcontractno" : "FInvoiceNo";
+    const QByteArray sql =
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(famount), 0) FROM cqsalebill WHERE %1 = ?), "
+                       "(SELECT COALESCE(SUM(famount), 0) FROM cqsaleshoukuan WHERE %2 = ?)")
+            .arg(QLatin1String(bill), QLatin1String(payment))
+            .toUtf8();
+    const QByteArray key =
+        (mode == core::ByCustomer ? customer() : mode == core::ByContract ? contract() : invoice()).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(g_raw, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(g_raw));
+        return;
+    }
+    double diff = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            diff = sqlite3_column_double(st, 0) - sqlite3_column_double(st, 1);
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(diff);
+    }
+    sqlite3_finalize(st);
+    state.SetLabel(QStringLiteral("%1 -> %2").arg(QString::fromUtf8(key)).arg(diff, 0, 'f', 2).toStdString());
+}
+BENCHMARK(BM_Outstanding_sqlite3)
     ->ArgName("mode")
     ->Arg(core::ByCustomer)
     ->Arg(core::ByContract)
@@ -130,10 +178,41 @@ void BM_PaymentNames(benchmark::State& state) {
 }
 BENCHMARK(BM_PaymentNames)->Unit(benchmark::kMicrosecond);
 
+// The window as the 收款 button opens it: lists of names and customers, a
+// new number, this month's payments.
+void BM_PaymentWindowOpen(benchmark::State& state) {
+    for (auto _ : state) {
+        sales::TfrmSaleShoukuan w;
+        w.resize(1000, 700);
+        w.show();
+        QApplication::processEvents();
+    }
+    state.counters["customers"] = double(db().scalar(QStringLiteral("SELECT COUNT(*) FROM picuslink")).toLongLong());
+}
+BENCHMARK(BM_PaymentWindowOpen)->Unit(benchmark::kMillisecond);
+
+// Leaving the customer box with the busiest customer: the amount owed and
+// both lists, into the boxes.
+void BM_PaymentCustomerExit(benchmark::State& state) {
+    sales::TfrmSaleShoukuan w;
+    w.edcs->setEditText(customer());
+    for (auto _ : state)
+        w.edcsExit();
+    state.counters["contracts"] = w.edcontractno->count();
+    state.counters["invoices"] = w.edInvoiceNo->count();
+}
+BENCHMARK(BM_PaymentCustomerExit)->Unit(benchmark::kMillisecond);
+
+bool quietMessages(const QString&, const QString&) {
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication qapp(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
     QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
@@ -160,6 +239,9 @@ int main(int argc, char** argv) {
         // Opened as it is: the benchmarks only read. Without the program's
         // indexes the figures would measure full scans, so say which are missing.
         db().open(path, false);
+        core::LoadSysParas();
+        if (sqlite3_open_v2(path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2 failed");
         const QStringList missing = app::MissingIndexStatements(db());
         for (const QString& sql : missing)
             std::fprintf(stderr, "bench_payment: the file lacks index %s (start the program on a copy "
@@ -171,10 +253,12 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "keys: customer %s, contract %s, invoice %s\n", qPrintable(customer()),
                  qPrintable(contract()), qPrintable(invoice()));
+    platform::setMessageHook(&quietMessages);
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sqlite3_close(g_raw);
     db().close();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/windowregistry.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/documentlists.h"
 #include "sales/paymentlookups.h"
@@ -41,6 +42,7 @@ QComboBox* listBox(QWidget* parent, const char* name, bool dropDownWhileTyping) 
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    platform::setLongListPolicy(box);  // a busy customer's thousands of invoice numbers
     if (dropDownWhileTyping) {
         box->completer()->setCompletionMode(QCompleter::PopupCompletion);
         box->completer()->setFilterMode(Qt::MatchContains);
