@@ -66,6 +66,8 @@ QStringList IndexStatements() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_zhidan ON cqsalequote(fzhidan)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_jingshou ON cqsalequote(fjingshou)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_yewuyuan ON cqsalequote(fyewuyuan)"),
+        // The customer boxes: the visible customers' names (covering, in order).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_picuslink_name ON picuslink(fname, FParentID, FHide)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_zhidan ON cqsalebill(fzhidan)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_jingshou ON cqsalebill(fjingshou)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_yewuyuan ON cqsalebill(fyewuyuan)"),

@@ -1,6 +1,7 @@
 #include "sales/documentlists.h"
 
 #include "core/datafunctions.h"
+#include "core/distinctlist.h"
 #include "platform/database.h"
 
 #include <QSqlQuery>
@@ -9,16 +10,8 @@ namespace sales {
 
 namespace {
 
-platform::Database& db() {
-    return platform::Database::instance();
-}
-
 QStringList column(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    QSqlQuery q = db().query(sql, params);
-    while (q.next())
-        out << core::VariantText(q.value(0));
-    return out;
+    return core::ColumnTexts(sql, params);
 }
 
 // Only the document tables and their header list columns come here.
@@ -36,14 +29,21 @@ bool knownList(const QString& table, const QString& col) {
 QStringList DocumentDistinctValues(const QString& table, const QString& col, bool nonEmpty) {
     if (!knownList(table, col))
         return {};
-    return column(QStringLiteral("SELECT DISTINCT %1 FROM %2%3")
-                      .arg(col, table,
-                           nonEmpty ? QStringLiteral(" WHERE %1<>''").arg(col) : QString()));
+    return core::DistinctColumnTexts(table, col, nonEmpty);
 }
 
 QStringList CustomerNames() {
-    return column(QStringLiteral(
+    return core::ColumnTexts(QStringLiteral(
         "SELECT DISTINCT fname FROM picuslink WHERE FParentID<>0 AND FHide=0"));
+}
+
+QStringList LineItemsCache::items(const DocumentKind& kind, int col, const QString& model,
+                                  const QString& source) {
+    const QString key = QStringLiteral("%1\x1f%2\x1f%3").arg(col).arg(source, model);
+    auto it = m_items.constFind(key);
+    if (it == m_items.constEnd())
+        it = m_items.insert(key, LineColumnItems(kind, col, model, source));
+    return it.value();
 }
 
 QStringList LineColumnItems(const DocumentKind& kind, int col, const QString& model,

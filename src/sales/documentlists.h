@@ -3,6 +3,7 @@
 // customers, and the drop-down items of the line cells.
 #include "sales/documentkind.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,17 @@ QStringList CustomerNames();
 // earlier companies of the kind's table.
 QStringList LineColumnItems(const DocumentKind& kind, int col, const QString& model,
                             const QString& source);
+
+// The line cells' lists read once per window: a list (column, source, model)
+// is read the first time a cell asks for it and reused until clear(), which
+// the window calls when it sets up a new document.
+class LineItemsCache {
+public:
+    QStringList items(const DocumentKind& kind, int col, const QString& model, const QString& source);
+    void clear() { m_items.clear(); }
+
+private:
+    QHash<QString, QStringList> m_items;
+};
 
 }  // namespace sales

@@ -190,6 +190,7 @@ void LineDocumentEditor::focusCustomer() {
 
 void LineDocumentEditor::NewDocumentFields() {
     resetLineRows(*gridModel);
+    m_lineItems.clear();  // the saved document may have added names
 }
 
 void LineDocumentEditor::layoutGrid() {
@@ -247,12 +248,12 @@ void LineDocumentEditor::chooseEditor(int col, int row) {
     } else if (col == c.name || col == c.model || col == c.color || col == c.pack ||
                col == c.unit || col == c.company) {
         editor.kind = platform::GridEditorKind::Combo;
-        editor.items = LineColumnItems(kind(), col, QString(), source);
+        editor.items = m_lineItems.items(kind(), col, QString(), source);
     } else if (col == c.specification) {
         const QString model = gridModel->cell(c.model, row).trimmed();
         if (!model.isEmpty()) {
             editor.kind = platform::GridEditorKind::Combo;
-            editor.items = LineColumnItems(kind(), col, model, source);
+            editor.items = m_lineItems.items(kind(), col, model, source);
         }
     } else if (c.numberColumns.contains(col)) {
         editor.kind = platform::GridEditorKind::Float;

@@ -7,6 +7,7 @@
 // move. Each window adds its header, its cell rules, its import and its
 // load, save and print.
 #include "sales/documentframe.h"
+#include "sales/documentlists.h"
 #include "sales/documentstore.h"
 
 #include <QPointer>
@@ -97,6 +98,7 @@ private:
     void exportGrid();
 
     QPointer<QWidget> m_picker;
+    LineItemsCache m_lineItems;
 };
 
 }  // namespace sales
