@@ -170,6 +170,8 @@ void DocumentFrame::spnewbillClick() {
 bool DocumentFrame::saveClick() {
     bool saved = false;
     guarded([&] { saved = SaveDocument(); });
+    if (saved)
+        emit documentSaved(FCurrentID);
     return saved;
 }
 

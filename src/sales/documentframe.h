@@ -42,6 +42,13 @@ public:
 
     const DocumentKind& kind() const { return m_kind; }
 
+signals:
+    // A save wrote the document (FCurrentID is its key); lists opened from
+    // elsewhere list again.
+    void documentSaved(const QString& interId);
+
+public:
+
     // Controls other code and tests reach by their names.
     QLabel* pResult = nullptr;
     QToolButton* spnewbill = nullptr;

@@ -4,6 +4,8 @@
 #include "sales/salebill.h"
 #include "sales/salequote.h"
 #include "sales/saleshoukuan.h"
+#include "sales/search/searchwindow.h"
+#include "sales/statements/statementwindow.h"
 
 namespace sales {
 
@@ -11,6 +13,8 @@ void registerWindows() {
     registerQuoteWindow();
     registerBillWindow();
     registerPaymentWindow();
+    registerSearchWindow();
+    registerStatementWindows();
 }
 
 }  // namespace sales
