@@ -2,10 +2,11 @@
 
 #include "core/datafunctions.h"
 #include "core/listing/listingcompute.h"
-#include "core/salesroutines.h"
 #include "core/searchcondition.h"
 #include "platform/database.h"
+#include "sales/billstore.h"
 #include "sales/documentstore.h"
+#include "sales/paymentstore.h"
 
 #include <QSqlQuery>
 
@@ -205,16 +206,22 @@ QString DeleteDocumentQuestion(DocumentType kind, const QString& names) {
 }
 
 void DeleteStoredDocument(DocumentType kind, const QString& interId) {
-    const qlonglong key = documentKey(interId);
-    const DocumentStore store(documentKind(kind));
-    platform::Transaction t(db());
-    // The quotes this bill delivered are read before its lines go.
-    const QList<qlonglong> quotes =
-        kind == DocumentType::Bill ? core::QuotesLinkedFromBill(key) : QList<qlonglong>();
-    store.deleteRows(QString::number(key));
-    if (!quotes.isEmpty())
-        core::SyncQuoteOutQtyFor(quotes);
-    t.commit();
+    const QString key = QString::number(documentKey(interId));
+    switch (kind) {
+    case DocumentType::Bill:
+        DeleteBillDocument(key);  // with the re-sync of the quotes it delivered
+        return;
+    case DocumentType::Payment:
+        DeletePaymentDocument(key);
+        return;
+    case DocumentType::Quote: {
+        // Bill lines keep their links to a deleted quote's lines.
+        platform::Transaction t(db());
+        DocumentStore(quoteKind()).deleteRows(key);
+        t.commit();
+        return;
+    }
+    }
 }
 
 }  // namespace sales
