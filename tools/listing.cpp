@@ -11,9 +11,16 @@
 // choices). The dates default to 2009-01-02, as the window opens. --time
 // prints the time taken to standard error. The file is only read. Exit code 0
 // on success, 1 when the listing cannot be made, 2 on a usage error.
+//
+// The document search and the statements of account print the same way, as
+// their windows show them: REPORT "search-quote", "search-bill" or
+// "search-payment" (--filter: the customer text), "statement-customer" or
+// "statement-contract" (--filter: the customer name or contract number).
 #include "core/listing/listingtext.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
+#include "sales/search/documentsearch.h"
+#include "sales/statements/accountstatement.h"
 #include "sales/statistics/statisticsreports.h"
 
 #include <QCoreApplication>
@@ -21,6 +28,8 @@
 #include <QTextStream>
 
 #include <exception>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -53,6 +62,42 @@ const sales::StatisticsReport* reportNamed(const QString& text) {
     return sales::findStatisticsReport(page, choice);
 }
 
+// The listings of the search and statement windows, by name.
+struct WindowListing {
+    const char* name;
+    const char* description;
+    std::function<core::listing::ListingResult(const sales::ReportInputs&, const core::listing::Formats&)> run;
+};
+
+const std::vector<WindowListing>& windowListings() {
+    using sales::DocumentType;
+    auto search = [](DocumentType kind) {
+        return [kind](const sales::ReportInputs& in, const core::listing::Formats& f) {
+            return sales::runDocumentSearch(sales::SearchInputs{kind, in.from, in.to, in.filter}, f);
+        };
+    };
+    auto statement = [](sales::StatementKind kind) {
+        return [kind](const sales::ReportInputs& in, const core::listing::Formats& f) {
+            return sales::buildStatement(sales::StatementInputs{kind, in.filter, in.from, in.to}, f).listing;
+        };
+    };
+    static const std::vector<WindowListing> all = {
+        {"search-quote", "查找历史单据: 报价单", search(DocumentType::Quote)},
+        {"search-bill", "查找历史单据: 送货(出库)单", search(DocumentType::Bill)},
+        {"search-payment", "查找历史单据: 收款单", search(DocumentType::Payment)},
+        {"statement-customer", "应收款收款明细表(按客户)", statement(sales::StatementKind::Customer)},
+        {"statement-contract", "应收款收款明细表(按合同)", statement(sales::StatementKind::Contract)},
+    };
+    return all;
+}
+
+const WindowListing* windowListingNamed(const QString& name) {
+    for (const WindowListing& l : windowListings())
+        if (name == QLatin1String(l.name))
+            return &l;
+    return nullptr;
+}
+
 QDate dateArg(const QString& text, bool& ok) {
     const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     ok = ok && d.isValid();
@@ -67,14 +112,17 @@ int main(int argc, char** argv) {
     if (args.value(0) == u"--list") {
         for (const sales::StatisticsReport& r : sales::statisticsReports())
             out() << r.page << '/' << r.choice << '\t' << r.name << '\t' << r.description << '\n';
+        for (const WindowListing& l : windowListings())
+            out() << '-' << '\t' << l.name << '\t' << QString::fromUtf8(l.description) << '\n';
         out().flush();
         return 0;
     }
     if (args.size() < 2)
         return usage();
     const QString path = args[0];
-    const sales::StatisticsReport* report = reportNamed(args[1]);
-    if (!report) {
+    const WindowListing* windowListing = windowListingNamed(args[1]);
+    const sales::StatisticsReport* report = windowListing ? nullptr : reportNamed(args[1]);
+    if (!report && !windowListing) {
         err() << "unknown report: " << args[1] << Qt::endl;
         return usage();
     }
@@ -102,11 +150,13 @@ int main(int argc, char** argv) {
         core::LoadSysParas(db);
         QElapsedTimer timer;
         timer.start();
-        const core::listing::ListingResult result =
-            sales::runStatisticsReport(*report, inputs, core::listing::Formats::fromSysParas(), db);
+        const core::listing::Formats formats = core::listing::Formats::fromSysParas();
+        const core::listing::ListingResult result = windowListing
+                                                        ? windowListing->run(inputs, formats)
+                                                        : sales::runStatisticsReport(*report, inputs, formats, db);
         const QString text = core::listing::listingText(result);
         if (timed)
-            err() << report->name << ": " << result.rows.size() << " rows, " << timer.elapsed() << " ms"
+            err() << (windowListing ? QString::fromLatin1(windowListing->name) : report->name) << ": " << result.rows.size() << " rows, " << timer.elapsed() << " ms"
                   << Qt::endl;
         out() << text;
         out().flush();

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+
+#include <memory>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QPointer>
@@ -275,7 +277,14 @@ TEST(StatementWindow, BuildsWhenShownRefusesABlankKeyAndIsFreedWhenClosed) {
 TEST(StatementWindow, ContractWindowListsContractNumbers) {
     testsupport::AccountsDatabase database;
     Messages messages;
-    TfrmSaleReportShoukuanDetail2 w;
+    // The statistics window opens both through the registry.
+    registerStatementWindows();
+    std::unique_ptr<QWidget> byCustomer(core::windowFactory(QStringLiteral("statementcustomer"))());
+    EXPECT_NE(dynamic_cast<TfrmSaleReportShoukuanDetail*>(byCustomer.get()), nullptr);
+    std::unique_ptr<QWidget> byContract(core::windowFactory(QStringLiteral("statementcontract"))());
+    auto* contractWindow = dynamic_cast<TfrmSaleReportShoukuanDetail2*>(byContract.get());
+    ASSERT_NE(contractWindow, nullptr);
+    TfrmSaleReportShoukuanDetail2& w = *contractWindow;
     EXPECT_EQ(w.windowTitle(), "应收款收款明细表(按合同)");
     EXPECT_GE(w.edcs->findText(QStringLiteral("HT-02")), 0);
     // Shown without a key (as the registry's window is before the opener

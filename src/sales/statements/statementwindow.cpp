@@ -197,9 +197,9 @@ StatementWindow* OpenStatementWindow(StatementKind kind, const QString& key, con
 
 void registerStatementWindows() {
     // Owned by the main window (so they go with it) but windows of their own.
-    core::registerWindow(QStringLiteral("customerstatement"),
+    core::registerWindow(QStringLiteral("statementcustomer"),
                          [] { return new TfrmSaleReportShoukuanDetail(TfrmMain::instance()); });
-    core::registerWindow(QStringLiteral("contractstatement"),
+    core::registerWindow(QStringLiteral("statementcontract"),
                          [] { return new TfrmSaleReportShoukuanDetail2(TfrmMain::instance()); });
 }
 

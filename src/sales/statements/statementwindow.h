@@ -81,7 +81,7 @@ public:
 // shown (and so built).
 StatementWindow* OpenStatementWindow(StatementKind kind, const QString& key, const QDate& from, const QDate& to);
 
-// Registers the two windows under "customerstatement" and "contractstatement".
+// Registers the two windows under "statementcustomer" and "statementcontract".
 void registerStatementWindows();
 
 }  // namespace sales
