@@ -6,6 +6,8 @@
 #include "sales/salebill.h"
 
 #include "core/datafunctions.h"
+#include "core/gridexport.h"
+#include "core/gridsettingdialog.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/gridmodel.h"
@@ -15,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +256,31 @@ TEST_F(SaleBillWindow, RefusedAndFailedSavesKeepTheWindow) {
     EXPECT_EQ(w->FCurrentID, "0");
     EXPECT_EQ(w->edBillNo->text(), number);
     EXPECT_EQ(cell(BcPrice, 1), "2");
+}
+
+TEST_F(SaleBillWindow, ExportsTheGridAndOpensTheGridSettingsOfBills) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bill"));
+    core::setExportSaveFileAsker([&](QWidget*) { return file; });
+    core::setExportWorkbookOpener([](const QString&) {});
+    w->gridModel->setCell(BcModel, 1, QStringLiteral("YJV"));
+    w->sbexcel->click();
+    core::setExportSaveFileAsker({});
+    core::setExportWorkbookOpener({});
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".xlsx")));
+    EXPECT_TRUE(w->sbexcel->isEnabled());
+
+    QString caption, table;
+    QTimer::singleShot(0, [&] {
+        if (auto* dlg = qobject_cast<core::Tfrmgridsetting*>(QApplication::activeModalWidget())) {
+            caption = dlg->windowTitle();
+            table = dlg->TableName;
+            dlg->reject();
+        }
+    });
+    emit w->advgrid->cellDoubleClicked(5, 0);
+    EXPECT_EQ(caption, QStringLiteral("表格设置-销售单"));
+    EXPECT_EQ(table, "cqsalebill");
 }
 
 TEST(ImportQuoteDialog, ListsOpenContractLinesGroupedAndRefusesMixedCustomers) {
