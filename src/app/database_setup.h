@@ -15,6 +15,8 @@
 //                                       runs it before the window is created.
 //   app::DefaultDatabasePath()          <data folder>/deruro.db
 #include <QString>
+
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -48,7 +50,9 @@ private:
 void CreateDeliveredDatabase(const QString& path);
 
 // The schema upgrade, in one transaction on `db`; rolls back and rethrows on failure.
-void UpgradeDatabase(platform::Database& db);
+// `indexProgress` (when given) hears the build of missing indexes (EnsureIndexes).
+using IndexProgress = std::function<void(int done, int total)>;
+void UpgradeDatabase(platform::Database& db, const IndexProgress& indexProgress = {});
 void UpgradeDatabase();  // on Database::instance()
 
 // Whether `db` holds the tables that make it a database of this system;
@@ -62,7 +66,7 @@ void PrepareRestoredDatabase(platform::Database& db);
 
 // Opens, checks, upgrades and loads SysParas; DatabaseStartError on any failure,
 // with the connection closed again.
-void InitDatabase(const QString& path);
+void InitDatabase(const QString& path, const IndexProgress& indexProgress = {});
 
 // <data folder>/deruro.db
 QString DefaultDatabasePath();

@@ -27,13 +27,13 @@ void PrepareRestoredDatabase(platform::Database& db) {
     UpgradeDatabase(db);
 }
 
-void InitDatabase(const QString& path) {
+void InitDatabase(const QString& path, const IndexProgress& indexProgress) {
     platform::Database& db = platform::Database::instance();
     try {
         db.open(path, false);
         if (!IsSystemDatabase(db))
             throw DatabaseStartError(path, QStringLiteral("这不是本系统的数据库（缺少系统参数表等）。"));
-        UpgradeDatabase(db);
+        UpgradeDatabase(db, indexProgress);
         core::LoadSysParas(db);
     } catch (const DatabaseStartError&) {
         db.close();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/database_setup.h"
+#include "app/indexprogress.h"
 #include "app/windows.h"
 #include "core/mainwindow.h"
 #include "core/sysparas.h"
@@ -41,7 +42,8 @@ void bringToFront(QWidget* window) {
 void OpenProgramDatabase(const QString& path) {
     if (!QFileInfo::exists(path))
         CreateDeliveredDatabase(path);
-    InitDatabase(path);
+    IndexBuildProgress progress(path);
+    InitDatabase(path, std::ref(progress));
 }
 
 int startProgram() {

@@ -79,7 +79,7 @@ void addWelcomeTip(platform::Database& db) {
 
 }  // namespace
 
-void UpgradeDatabase(platform::Database& db) {
+void UpgradeDatabase(platform::Database& db, const IndexProgress& indexProgress) {
     platform::Transaction tx(db);
     addParameterRows(db);
     addColumn(db, QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInvoiceNo"),
@@ -92,7 +92,7 @@ void UpgradeDatabase(platform::Database& db) {
     addTables(db);
     addWelcomeTip(db);
     // Indexes the lookups need on large files; existing ones are left alone.
-    EnsureIndexes(db);
+    EnsureIndexes(db, indexProgress);
     EmptyNullQuoteTexts(db);
     tx.commit();
 }

@@ -1,0 +1,37 @@
+#include "app/indexprogress.h"
+
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+namespace app {
+
+IndexBuildProgress::IndexBuildProgress(const QString& databasePath, qint64 largeFileBytes)
+    : m_large(QFileInfo(databasePath).size() >= largeFileBytes) {}
+
+IndexBuildProgress::~IndexBuildProgress() = default;
+
+void IndexBuildProgress::operator()(int done, int total) {
+    if (!m_large || total <= 0)
+        return;
+    if (!m_dialog) {
+        m_dialog = std::make_unique<QProgressDialog>();
+        m_dialog->setWindowTitle(platform::kMessageCaption);
+        m_dialog->setLabelText(QStringLiteral("第一次打开这个数据库，正在建立查询索引，请稍候……"));
+        m_dialog->setCancelButton(nullptr);  // half an index set helps nobody
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setRange(0, total);
+        m_dialog->show();
+    }
+    m_dialog->setValue(done);
+    QApplication::processEvents();
+    if (done >= total)
+        m_dialog->hide();
+}
+
+}  // namespace app
