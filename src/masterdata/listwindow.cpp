@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -150,18 +149,12 @@ void TfrmListWindow::command(const std::function<void()>& f) {
 
 void TfrmListWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Restoring a minimized child window shows it again without it ever
-    // having been closed: the tree, the search and the grid stay as they were.
-    if (event->spontaneous() || std::exchange(m_hiddenByMinimize, false))
+    // Only the first showing is an opening. The multiple-document area hides
+    // and shows a child's contents again when it is minimized, maximized or
+    // restored: the tree, the search and the grid stay as they were.
+    if (event->spontaneous() || std::exchange(m_formShown, true))
         return;
     command([this] { FormShow(); });
-}
-
-void TfrmListWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    // The multiple-document area hides a child's contents while it is minimized.
-    if (const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget()))
-        m_hiddenByMinimize = frame->isMinimized() || frame->isShaded();
 }
 
 QString TfrmListWindow::currentKey() const {

@@ -102,14 +102,13 @@ protected:
     void command(const std::function<void()>& f);
 
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     ListKind m_kind;
     platform::GridModel* m_grid = nullptr;
     QHBoxLayout* m_classBar = nullptr;
     QHBoxLayout* m_itemBar = nullptr;
-    bool m_hiddenByMinimize = false;
+    bool m_formShown = false;
 };
 
 // Counts a tree's nodes, subclasses included.

@@ -237,9 +237,9 @@ TEST(ProductWindowRegistry, ProductKeyOpensTheLibrary) {
     EXPECT_EQ(library->windowTitle(), QStringLiteral("电缆产品库"));
 }
 
-// Minimizing the library in the main window and restoring it is not a new
-// opening: what the user searched for is still there.
-TEST_F(ProductWindowTest, RestoredFromMinimizedKeepsSearchAndGrid) {
+// Minimizing, maximizing and restoring the library in the main window is not
+// a new opening: what the user searched for is still there.
+TEST_F(ProductWindowTest, MinimizedMaximizedAndRestoredKeepsSearchAndGrid) {
     addProductClass(1, 0, QStringLiteral("电力电缆"));
     addProductClass(2, 0, QStringLiteral("控制电缆"));
     addProduct(10, 1, QStringLiteral("YJV"), QStringLiteral("3*95"));
@@ -254,11 +254,18 @@ TEST_F(ProductWindowTest, RestoredFromMinimizedKeepsSearchAndGrid) {
     w->edsearch->setText(QStringLiteral("KVV"));
     w->sbsearchClick();
     ASSERT_EQ(w->grid()->cell(1, 1), QStringLiteral("11"));
-    for (int round = 0; round < 2; ++round) {
-        sub->showMinimized();
-        sub->showNormal();
-        EXPECT_EQ(w->edsearch->text(), QStringLiteral("KVV"));
-        EXPECT_EQ(w->grid()->cell(1, 1), QStringLiteral("11"));
+    using Step = void (QWidget::*)();
+    const std::pair<const char*, Step> steps[] = {
+        {"minimize", &QWidget::showMinimized}, {"restore", &QWidget::showNormal},
+        {"maximize", &QWidget::showMaximized}, {"minimize", &QWidget::showMinimized},
+        {"maximize", &QWidget::showMaximized}, {"restore", &QWidget::showNormal},
+        {"maximize", &QWidget::showMaximized}, {"restore", &QWidget::showNormal},
+        {"minimize", &QWidget::showMinimized}, {"restore", &QWidget::showNormal}};
+    for (const auto& [name, step] : steps) {
+        (sub->*step)();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->edsearch->text(), QStringLiteral("KVV")) << name;
+        EXPECT_EQ(w->grid()->cell(1, 1), QStringLiteral("11")) << name;
     }
 }
 
