@@ -33,6 +33,21 @@ double IsotropicScale(const QSize& pageSize, const QSizeF& target) {
 
 namespace {
 
+// No page reaches this far (pages are at most 20000 pixels); a damaged file
+// can carry saturated cell geometry, whose widths and edges do not fit int.
+constexpr std::int32_t kMaxDrawCoordinate = 1 << 24;
+
+bool sane(const TRect& r) {
+    for (const std::int32_t v : {r.left, r.top, r.right, r.bottom})
+        if (v < -kMaxDrawCoordinate || v > kMaxDrawCoordinate)
+            return false;
+    return true;
+}
+
+bool drawable(const TReportCell& cell) {
+    return sane(cell.CellRect()) && sane(cell.TextRect());
+}
+
 QRect toQRect(const TRect& r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
@@ -72,7 +87,7 @@ void drawCellText(QPainter& p, const TReportCell& cell) {
 }  // namespace
 
 void PaintCell(QPainter& p, const TReportCell& cell, bool noGuides) {
-    if (cell.IsSlave())
+    if (cell.IsSlave() || !drawable(cell))
         return;
     const TRect& r = cell.CellRect();
     const int L = r.left, T = r.top, R = r.right, B = r.bottom;
@@ -106,7 +121,7 @@ void PaintCell(QPainter& p, const TReportCell& cell, bool noGuides) {
 }
 
 void PaintCellPicture(QPainter& p, const TReportCell& cell) {
-    if (cell.Picture().isNull())
+    if (cell.Picture().isNull() || !drawable(cell))
         return;
     const QRect target = toQRect(cell.CellRect()).adjusted(3, 3, -3, -3);
     if (target.width() <= 0 || target.height() <= 0)

@@ -27,7 +27,8 @@ int ClampZoom(long long zoom);
 // TColor 0x00BBGGRR as a Qt colour.
 QColor ToQColor(TColor color);
 // One cell: fill, borders (grey guides for absent borders unless noGuides),
-// diagonals and word-wrapped text in its text rectangle. Slaves draw nothing.
+// diagonals and word-wrapped text in its text rectangle. Slaves draw nothing,
+// nor does a cell of a damaged file whose edges lie far beyond any page.
 void PaintCell(QPainter& painter, const TReportCell& cell, bool noGuides);
 // The cell's picture stretched into its rectangle less 3 pixels a side.
 void PaintCellPicture(QPainter& painter, const TReportCell& cell);
