@@ -31,7 +31,9 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -425,14 +427,35 @@ QWidget* TfrmMain::ShowMDIChild(const QString& key) {
     return window ? AddMDIChild(window, key) : nullptr;
 }
 
+namespace {
+
+// A child window that was given its size before it was added (resize() in
+// its constructor) opens with that client area; the area sizes the others by
+// their size hint. Never larger than the area, and moved to lie inside it.
+void applyChildSize(QMdiArea* area, QMdiSubWindow* sub, QSize client) {
+    const QSize frame = sub->size() - sub->widget()->size();
+    const QSize room = area->viewport()->size();
+    const QSize wanted = (client + frame).boundedTo(room).expandedTo(sub->minimumSizeHint());
+    sub->resize(wanted);
+    const QPoint at(std::clamp(sub->x(), 0, std::max(0, room.width() - wanted.width())),
+                    std::clamp(sub->y(), 0, std::max(0, room.height() - wanted.height())));
+    sub->move(at);
+}
+
+}  // namespace
+
 QWidget* TfrmMain::AddMDIChild(QWidget* window, const QString& key) {
     tagWindow(window, key);
+    const std::optional<QSize> given =
+        window->testAttribute(Qt::WA_Resized) ? std::optional(window->size()) : std::nullopt;
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A child window that closes itself would leave an empty frame behind.
     window->installEventFilter(new ChildCloseWatcher(sub));
     sub->setWindowTitle(window->windowTitle());
     sub->show();
+    if (given)
+        applyChildSize(m_mdi, sub, *given);
     m_mdi->setActiveSubWindow(sub);
     return window;
 }

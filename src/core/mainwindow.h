@@ -9,7 +9,10 @@
 // minimised, or creates one through the registry. A window opened elsewhere
 // for a stored document (search, statistics, statements) goes in through
 // AddMDIChild with the same key, so that it counts as the open window of its
-// kind. Child windows are freed when they close.
+// kind. Child windows are freed when they close. A child window that sets
+// its size in its constructor (resize(w, h): the client area it is designed
+// for) opens at that size, fitted into the area when the area is smaller;
+// one that does not is sized by its size hint.
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>

@@ -5,7 +5,8 @@
 // "contact", "knowledge", "quote", "bill", "payment", "search", "statistics".
 // Child windows ("product", "customer", "contact", "knowledge", "quote",
 // "bill", "payment", "search", "statistics") go into the main window's
-// multiple-document area (core::ShowMDIChild in core/mainwindow.h); "material"
+// multiple-document area (core::ShowMDIChild in core/mainwindow.h), at the
+// size the window gives itself with resize() in its constructor; "material"
 // becomes a stay-on-top top-level window. Modal commands: "changeprice" and
 // "settings" return a QDialog that the main window runs with exec() and then
 // deletes; "backup" and "restore" are commands: the factory does the work

@@ -217,6 +217,38 @@ TEST_F(MainWindowTest, StoredDocumentWindowCountsAsTheOpenOne) {
     g_answer = true;
 }
 
+// A child window that gives itself a size opens with that client area, or
+// as large as the area allows, inside the area.
+TEST_F(MainWindowTest, ChildWindowsOpenAtTheirOwnSizeFittedToTheArea) {
+    auto sized = [] {
+        auto* child = new QWidget;
+        child->resize(688, 453);
+        return child;
+    };
+    core::registerWindow(QStringLiteral("product"), sized);
+    core::registerWindow(QStringLiteral("customer"), sized);
+    TfrmMain w;
+    w.resize(1200, 900);
+    ASSERT_TRUE(showFrame(w));
+    QWidget* product = w.ShowMDIChild(QStringLiteral("product"));
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->size(), QSize(688, 453));
+
+    w.resize(640, 420);
+    QCoreApplication::processEvents();
+    const QSize room = w.mdiArea()->viewport()->size();
+    ASSERT_LT(room.height(), 453);
+    QWidget* customer = w.ShowMDIChild(QStringLiteral("customer"));
+    const QRect frame = w.mdiArea()->activeSubWindow()->geometry();
+    EXPECT_EQ(w.mdiArea()->activeSubWindow()->widget(), customer);
+    EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(frame)) << frame.width() << "x" << frame.height();
+    EXPECT_LT(customer->height(), 453);
+
+    for (const char* key : {"product", "customer"})
+        core::registerWindow(QString::fromLatin1(key), {});
+    g_answer = true;
+}
+
 TEST_F(MainWindowTest, MaterialWindowStaysOnTopAndComesBackNewAfterClosing) {
     TfrmMain w;
     ASSERT_TRUE(showFrame(w));
