@@ -61,7 +61,7 @@ TEST(QuoteWriterHelper, DISABLED_SaveMany) {
             QuoteSaveResult r = SaveQuoteDocument(doc, QStringLiteral("1"));
             // The other seat took the number shown meanwhile: the user is
             // told so and saves again under the next one.
-            if (r.refusal.field == QuoteRefusal::Field::BillNo) {
+            for (int retry = 0; retry < 50 && r.refusal.field == QuoteRefusal::Field::BillNo; ++retry) {
                 doc.header.billNo = NextQuoteNumber();
                 r = SaveQuoteDocument(doc, QStringLiteral("1"));
             }
