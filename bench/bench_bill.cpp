@@ -10,9 +10,11 @@
 // default 0.01) is generated into a temporary folder. --write-sql writes the
 // statements of one open and one save, with their values, for the sqlite3
 // shell on the same file:  sqlite3 FILE < that file
+// The window benchmark needs a display or QT_QPA_PLATFORM=offscreen (set when
+// neither is there).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@
 #include "platform/gridmodel.h"
 #include "sales/billimport.h"
 #include "sales/billstore.h"
+#include "sales/salebill.h"
 #include "synthetic/syntheticdata.h"
 
 namespace {
@@ -82,6 +85,20 @@ void BM_OpenBill200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenBill200)->Unit(benchmark::kMillisecond);
+
+// The window as the search window opens the bill: layout, lists, lines, shown.
+void BM_BillWindowOpen200(benchmark::State& state) {
+    for (auto _ : state) {
+        TfrmSaleBill w;
+        w.FCurrentID = g_billId;
+        w.ApplyDocumentMode();
+        w.resize(1000, 700);
+        w.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.gridModel->lastDataRow());
+    }
+}
+BENCHMARK(BM_BillWindowOpen200)->Unit(benchmark::kMillisecond);
 
 // Re-saving the stored bill: its rows replaced, its quotes synced.
 void BM_SaveStoredBill200(benchmark::State& state) {
@@ -178,7 +195,9 @@ void writeSql(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication qapp(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
     QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
     QString sqlOut;
     std::vector<char*> rest;

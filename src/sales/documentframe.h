@@ -105,7 +105,7 @@ private:
     bool m_placed = false;
 };
 
-// Commands buttons of the title panel and the function bar.
+// A command button of the title panel or the function bar.
 QToolButton* documentCommandButton(const QString& text, const QString& hint, QWidget* parent);
 
 }  // namespace sales
