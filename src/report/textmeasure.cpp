@@ -135,16 +135,48 @@ int BreakCellLines(QTextLayout& layout, int width, qreal lineHeight) {
     return lines;
 }
 
+LayoutTextMeasurer::FontEntry& LayoutTextMeasurer::entryFor(const LogFont& lf) {
+    const QByteArray key = lf.ToBytes();
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        FontEntry e;
+        e.font = ToQFont(lf);
+        e.lineHeight = QFontMetrics(e.font, PageResolutionDevice()).height();
+        it = m_fonts.insert(key, std::move(e));
+    }
+    return it.value();
+}
+
 int LayoutTextMeasurer::TextHeight(const QString& text, const LogFont& lf, int width, int horzAlign) {
-    const QFont font = ToQFont(lf);
-    QTextLayout layout(CellLayoutText(text), font, PageResolutionDevice());
+    FontEntry& e = entryFor(lf);
+    width = std::max(width, 1);
+    // Width and alignment ride in the key's last characters.
+    const bool cacheable = width <= 0xFFFF && horzAlign >= 0 && horzAlign <= 0xFFFF;
+    QString key;
+    if (cacheable) {
+        key.reserve(text.size() + 3);
+        key.append(text).append(QChar(0)).append(QChar(char16_t(width))).append(QChar(char16_t(horzAlign)));
+        const auto hit = e.heights.constFind(key);
+        if (hit != e.heights.constEnd())
+            return hit.value();
+    }
+    QTextLayout layout(CellLayoutText(text), e.font, PageResolutionDevice());
     layout.setTextOption(CellTextOption(horzAlign));
-    const int lines = BreakCellLines(layout, std::max(width, 1), 0);
-    return lines * QFontMetrics(font, PageResolutionDevice()).height();
+    const int height = BreakCellLines(layout, width, 0) * e.lineHeight;
+    if (cacheable) {
+        // A bound on the memory for reports of mostly different texts.
+        if (++m_cachedHeights > 200000) {
+            for (FontEntry& f : m_fonts)
+                f.heights.clear();
+            m_cachedHeights = 1;
+        }
+        e.heights.insert(key, height);
+    }
+    return height;
 }
 
 int LayoutTextMeasurer::LetterHeight(const LogFont& lf) {
-    return QFontMetrics(ToQFont(lf), PageResolutionDevice()).height();
+    return entryFor(lf).lineHeight;
 }
 
 namespace {

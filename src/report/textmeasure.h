@@ -6,6 +6,7 @@
 // font machinery with exact numbers.
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QPaintDevice>
 #include <QString>
 #include <QTextLayout>
@@ -83,11 +84,24 @@ public:
     virtual int LetterHeight(const LogFont& font) = 0;
 };
 
-// Word wrap through QTextLayout at 96 pixels per inch.
+// Word wrap through QTextLayout at 96 pixels per inch. Page building asks
+// for the same few fonts and many repeated texts (units, models, names)
+// row after row, so the fonts and the heights already worked out are kept.
 class LayoutTextMeasurer : public TextMeasurer {
 public:
     int TextHeight(const QString& text, const LogFont& font, int width, int horzAlign) override;
     int LetterHeight(const LogFont& font) override;
+
+private:
+    struct FontEntry {
+        QFont font;
+        int lineHeight = 0;
+        QHash<QString, int> heights;  // text + width + alignment -> height
+    };
+    FontEntry& entryFor(const LogFont& lf);
+
+    QHash<QByteArray, FontEntry> m_fonts;
+    int m_cachedHeights = 0;
 };
 
 // The measurer every cell uses; a LayoutTextMeasurer unless replaced.
