@@ -6,6 +6,7 @@
 #include "platform/longlist.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,8 +14,33 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// A cell's list drops down at least as wide as its longest item, however
+// narrow the column (the style widens only lists that cannot be typed in).
+// Cell lists are short (colours, units, packings); past this many items the
+// rest are not measured, so a long list still opens at once.
+constexpr int kMeasuredItems = 2000;
+
+void widenListToItems(QComboBox* combo) {
+    QAbstractItemView* view = combo->view();
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    const int n = std::min(combo->count(), kMeasuredItems);
+    for (int i = 0; i < n; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    const int extra = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                      3 * metrics.averageCharWidth();
+    view->setMinimumWidth(widest + extra);
+}
+
+}  // namespace
 
 GridDelegate::GridDelegate(GridView* view) : QStyledItemDelegate(view), m_view(view) {}
 
@@ -36,6 +62,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->setEditable(wanted.kind == GridEditorKind::Combo);
         setLongListPolicy(combo, 1);  // the cell gives the width
         combo->addItems(wanted.items);
+        widenListToItems(combo);
         combo->setFrame(false);
         if (combo->lineEdit() && wanted.maxLength > 0)
             combo->lineEdit()->setMaxLength(wanted.maxLength);

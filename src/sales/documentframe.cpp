@@ -87,6 +87,9 @@ void DocumentFrame::buildTitlePanel() {
     pal.setColor(QPalette::Window, QColor(0x3a, 0x6e, 0xa5));
     pal.setColor(QPalette::WindowText, Qt::white);
     pal.setColor(QPalette::ButtonText, Qt::white);
+    // The box of a hovered or pressed command button: a lighter blue, so the
+    // white text stays readable (the style's default box is near white).
+    pal.setColor(QPalette::Button, QColor(0x4f, 0x86, 0xc0));
     panel->setPalette(pal);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 4, 6, 4);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -78,6 +79,24 @@ TEST_F(GridViewFixture, EnterInAnEditorStoresTheTextAndReachesTheWindow) {
     view.table()->setFocus();
     QTest::keyClick(view.table(), Qt::Key_Escape);
     EXPECT_EQ(keys.count(), 2);
+}
+
+// A narrow column's list drops down wide enough for its longest item, typed
+// into or not.
+TEST_F(GridViewFixture, CellListIsAsWideAsItsLongestItem) {
+    grid.setColWidth(3, 30);
+    const QString longest = QStringLiteral("黄绿双色护套线加长型号");
+    for (GridEditorKind kind : {GridEditorKind::Combo, GridEditorKind::ComboList}) {
+        grid.setColEditor(3, {kind, {"红", longest, "蓝"}, 0});
+        auto* combo = qobject_cast<QComboBox*>(startEdit(3, 2));
+        ASSERT_NE(combo, nullptr);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest))
+            << int(kind);
+        combo->hidePopup();
+        view.commitEdit();
+    }
 }
 
 // The text an open editor shows, whatever its kind.

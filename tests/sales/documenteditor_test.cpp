@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -61,6 +62,27 @@ TEST(DocumentEditorKeys, BraceIsPlainTextOutsideTheLineEditors) {
     QTest::keyClick(w.edcs, Qt::Key_F2);
     EXPECT_EQ(newClicks, 1);
     platform::setMessageHook(nullptr);
+}
+
+// The title bar's command buttons keep their white text readable when the
+// mouse is over them: the hovered box must not turn white as well.
+TEST(DocumentEditorLook, HoveredTitleButtonKeepsItsTextReadable) {
+    testsupport::ScopedDeliveredDatabase database;
+    FormOnlyEditor w;
+    w.resize(700, 300);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (QToolButton* b : {w.spnewbill, w.spsavebill}) {
+        QTest::mouseMove(b, b->rect().center());
+        QTRY_VERIFY(b->underMouse());
+        QCoreApplication::processEvents();
+        const QImage image = b->grab().toImage();
+        int nearWhite = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                nearWhite += qGray(image.pixel(x, y)) > 225;
+        EXPECT_LT(nearWhite, image.width() * image.height() / 2) << b->text().toStdString();
+    }
 }
 
 }  // namespace
