@@ -1,14 +1,16 @@
 #include "core/gridexport.h"
 
-#include "core/sysparas.h"
 #include "platform/gridmodel.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
 #include "platform/xlsxwriter_export.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace core {
@@ -18,14 +20,22 @@ namespace {
 SaveFileAsker g_asker;
 WorkbookOpener g_opener;
 
+const QString kLastFolderKey = QStringLiteral("export/lastFolder");
+
+QSettings programSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                     QCoreApplication::applicationName());
+}
+
 QString askFileName(QWidget* owner) {
     if (g_asker)
         return g_asker(owner);
-    const QString folder = SysParas.AppPath.isEmpty() ? platform::appPath() : SysParas.AppPath;
-    // The overwrite question is ours (after the suffix is added), not the dialog's.
-    return QFileDialog::getSaveFileName(owner, QStringLiteral("保存"), folder,
+    // The overwrite question is ours (after the suffix is added), not the
+    // dialog's; the filter shows its name only, the pattern once inside it.
+    return QFileDialog::getSaveFileName(owner, QStringLiteral("保存"), ExportStartFolder(),
                                         QStringLiteral("Excel文件（*.xlsx）(*.xlsx)"), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+                                        QFileDialog::DontConfirmOverwrite |
+                                            QFileDialog::HideNameFilterDetails);
 }
 
 void openWorkbook(const QString& path) {
@@ -36,6 +46,18 @@ void openWorkbook(const QString& path) {
 }
 
 }  // namespace
+
+QString ExportStartFolder() {
+    const QString last = programSettings().value(kLastFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void RememberExportFolder(const QString& fileName) {
+    programSettings().setValue(kLastFolderKey, QFileInfo(fileName).absolutePath());
+}
 
 void setExportSaveFileAsker(SaveFileAsker asker) {
     g_asker = std::move(asker);
@@ -68,6 +90,8 @@ bool ExportGridToExcel(const platform::GridModel& grid, const TSAVEGRID& target,
         platform::showError(owner, problem);
         return false;
     }
+    if (chosen)
+        RememberExportFolder(fileName);
     openWorkbook(fileName);
     return chosen;
 }

@@ -20,6 +20,11 @@ namespace core {
 // errors are shown to the user and leave an existing file as it was.
 bool ExportGridToExcel(const platform::GridModel& grid, const TSAVEGRID& target, QWidget* owner);
 
+// The folder the save dialog starts in: the one last exported to (kept in
+// the user's settings), else the user's documents folder.
+QString ExportStartFolder();
+void RememberExportFolder(const QString& fileName);
+
 // Test seams: how the file name is asked for and how the workbook is opened
 // after the export (default: the save dialog, the desktop's handler).
 using SaveFileAsker = std::function<QString(QWidget* owner)>;

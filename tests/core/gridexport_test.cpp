@@ -2,7 +2,11 @@
 // overwrite question and what is left on disk.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "core/gridexport.h"
@@ -125,3 +129,28 @@ TEST_F(GridExportTest, WriteFailureIsShownAndReturnsFalse) {
 }
 
 }  // namespace
+
+// The save dialog starts in the folder last exported to, else in the
+// user's documents folder, never in the program's own folder.
+TEST_F(GridExportTest, DialogStartsInTheLastFolderUsedElseTheDocuments) {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+              QCoreApplication::applicationName())
+        .remove("export/lastFolder");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString start = core::ExportStartFolder();
+    EXPECT_TRUE(start == documents || start == QDir::homePath()) << start.toStdString();
+    EXPECT_NE(QDir(start), QDir(QCoreApplication::applicationDirPath()));
+
+    QTemporaryDir other;
+    m_chosen = QDir(other.path()).filePath("清单");
+    ASSERT_TRUE(core::ExportGridToExcel(m_grid, {"", "s"}, nullptr));
+    EXPECT_EQ(QDir(core::ExportStartFolder()), QDir(other.path()));
+    // A given file name is not a choice: the remembered folder stays.
+    ASSERT_FALSE(core::ExportGridToExcel(m_grid, {path("given"), "s"}, nullptr));
+    EXPECT_EQ(QDir(core::ExportStartFolder()), QDir(other.path()));
+
+    other.remove();  // a folder that is gone is not offered
+    EXPECT_EQ(core::ExportStartFolder(), start);
+    QStandardPaths::setTestModeEnabled(false);
+}
