@@ -2,6 +2,7 @@
 
 #include "core/windowregistry.h"
 #include "masterdata/customerwindows.h"
+#include "masterdata/importdialog.h"
 #include "masterdata/productwindow.h"
 
 namespace masterdata {
@@ -10,6 +11,12 @@ void registerWindows() {
     core::registerWindow(QStringLiteral("product"), [] { return new TfrmProduct; });
     core::registerWindow(QStringLiteral("customer"), [] { return new TfrmCustomer; });
     core::registerWindow(QStringLiteral("contact"), [] { return new TfrmLinker; });
+    setProductImportOpener([](QWidget* parent, const QString& classId, const QString& classTitle) {
+        TfrmImport dialog(parent);
+        dialog.ClassId = classId;
+        dialog.ClassTitle = classTitle;
+        dialog.exec();
+    });
 }
 
 }  // namespace masterdata

@@ -222,6 +222,21 @@ QVariant textValue(const QString& text) {
     return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
 }
 
+PreparedStatement::PreparedStatement(const QString& sql, const Database& db)
+    : m_query(db.handle()), m_sql(sql) {
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw SqlError(m_query.lastError().text(), sql);
+}
+
+int PreparedStatement::execute(const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i)
+        m_query.bindValue(i, params.at(i));
+    if (!m_query.exec())
+        throw SqlError(m_query.lastError().text(), m_sql);
+    return m_query.numRowsAffected();
+}
+
 QString quoteIdentifier(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));

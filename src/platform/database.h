@@ -110,6 +110,19 @@ private:
 // every lookup binds its texts through this.
 QVariant textValue(const QString& text);
 
+// One statement prepared once and run for many sets of values (bulk inserts
+// run inside one Transaction); errors as Database raises them.
+class PreparedStatement {
+public:
+    PreparedStatement(const QString& sql, const Database& db = Database::instance());
+    // Binds the values in order and runs the statement; returns the rows affected.
+    int execute(const QVariantList& params);
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
 // Quotes an identifier that has been checked against the real schema.
 QString quoteIdentifier(const QString& name);
 
