@@ -224,6 +224,8 @@ void TfrmImport::btnImportToAdvGridClick() {
             loadRangeIntoGrid(*m_grid, *range);
             TidyImportGrid(*m_grid);
             m_grid->setColAlignment(0, platform::GridAlign::Center);
+            advgrid->autoSizeColumns(64);
+            m_grid->setColWidth(0, 35);
         }
         btnImportToAdvGrid->setEnabled(true);
     }

@@ -81,8 +81,10 @@ void loadRangeIntoGrid(platform::GridModel& grid, const QList<QStringList>& rang
     const int width = range.isEmpty() ? 1 : int(range.first().size());
     grid.setColCount(width);
     grid.setRowCount(std::max<int>(1, int(range.size())));
-    for (int c = 0; c < width; ++c)
+    for (int c = 0; c < width; ++c) {
         grid.setColWidth(c, platform::GridModel::kDefaultColWidth);
+        grid.setColAlignment(c, platform::GridAlign::Unset);
+    }
     grid.setRows(0, range);
     grid.endUpdate();
 }
@@ -199,8 +201,12 @@ void markImportRows(platform::GridModel& grid, const std::vector<int>& failed) {
     const QColor blue = platform::colorFromTColor(kFailedRowTColor);
     for (int r = 1; r <= grid.lastDataRow(); ++r)
         grid.setCellColor(0, r, Qt::white);
-    for (int r : failed)
+    for (int r = 1; r <= grid.lastDataRow(); ++r)
+        grid.setCellFontColor(0, r, QColor());
+    for (int r : failed) {
         grid.setCellColor(0, r, blue);
+        grid.setCellFontColor(0, r, Qt::white);  // the number stays readable
+    }
     grid.endUpdate();
 }
 
