@@ -3,13 +3,15 @@
 //
 //   bench_routines [--db=FILE] [benchmark flags]
 //
-// FILE (or $VELTRANO_BENCH_DB) is a database written by datagen; without one
+// FILE (or $VELTRANO_BENCH_DB) is a database written by datagen, read from a
+// copy in a temporary folder (set TMPDIR for room); without one
 // a smaller set ($VELTRANO_BENCH_SCALE, default 0.1) is generated first into
 // a temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -161,6 +163,14 @@ int main(int argc, char** argv) {
             gen.open(path, false);
             app::UpgradeDatabase(gen);
             synthetic::GenerateSyntheticData(gen, 1, synthetic::SyntheticDataSize::scaled(scale));
+        }
+        else {
+            // The sync benchmarks write: they run on a copy, and the
+            // generator's shared file stays as it is.
+            const QString copy = tmp.filePath(QStringLiteral("bench.db"));
+            if (!QFile::copy(path, copy))
+                throw std::runtime_error("cannot copy " + path.toStdString());
+            path = copy;
         }
         app::InitDatabase(path);  // opens, upgrades (indexes included), loads the parameters
     } catch (const std::exception& e) {

@@ -170,7 +170,8 @@ BENCHMARK(BM_GridFill100kBillLines_QSqlQuery)->UseManualTime()->Unit(benchmark::
 
 // ---- product search returning many rows: the product window's statement
 
-const char* const kSearchTexts[] = {"YJV", "电缆", "1*", "P0"};
+// On 100,000 generated products these return about 35k, 38k, 59k and 65k rows.
+const char* const kSearchTexts[] = {"YJ", "+", "2", "kV"};
 
 void BM_ProductSearch(benchmark::State& state) {
     const QString text = QString::fromUtf8(kSearchTexts[state.range(0)]);
@@ -187,6 +188,18 @@ void BM_ProductSearch(benchmark::State& state) {
     report(state, total, floorMs);
 }
 BENCHMARK(BM_ProductSearch)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The bulk read alone (no grid), for where the time of the search goes.
+void BM_ProductSearch_ReadOnly(benchmark::State& state) {
+    const QString text = QString::fromUtf8(kSearchTexts[state.range(0)]);
+    const core::BoundSql stmt = masterdata::productSearchQuery(
+        core::GridSelectSql(QStringLiteral("cqproduct"), QStringLiteral("cqproduct")), text);
+    const double floorMs = bestMs([&] { rawRead(stmt.sql, stmt.params); }, 5);
+    const double total = timedLoop(state, [&] { benchmark::DoNotOptimize(db().readRows(stmt.sql, stmt.params)); });
+    state.SetLabel(text.toStdString());
+    report(state, total, floorMs);
+}
+BENCHMARK(BM_ProductSearch_ReadOnly)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the quote window opening a stored quote of 200 lines; the floor is a
 // bare window showing a grid of the same rows

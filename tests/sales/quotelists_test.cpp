@@ -41,3 +41,31 @@ TEST(QuoteLists, HeaderHintsFollowTheStoredIndexAndTheFirstRowOfAnIndex) {
         EXPECT_EQ(hints[col], hintOf(col)) << col;
     EXPECT_FALSE(hints.contains(QStringLiteral("多余")));
 }
+
+// The line cells' lists are read once per window: a second ask of the same
+// column and model reuses the first read, another model reads its own, and
+// a new document (clear) reads again.
+TEST(QuoteLists, LineListsAreReadOncePerWindowUntilCleared) {
+    testsupport::ScopedDeliveredDatabase database;
+    platform::Database& db = platform::Database::instance();
+    auto addProduct = [&](const char* model, const char* spec) {
+        db.execute(QStringLiteral("INSERT INTO cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FHide) "
+                                  "VALUES((SELECT COALESCE(MAX(FModelID),0)+1 FROM cqproduct),1,'电缆',?,?,0)"),
+                   {QString::fromUtf8(model), QString::fromUtf8(spec)});
+    };
+    addProduct("ZZ-A", "1*1");
+    addProduct("ZZ-B", "2*2");
+    LineItemsCache cache;
+    const QStringList a = cache.items(quoteKind(), QcSpec, QStringLiteral("ZZ-A"), QStringLiteral("1"));
+    EXPECT_EQ(a, QStringList{QStringLiteral("1*1")});
+    EXPECT_EQ(cache.items(quoteKind(), QcSpec, QStringLiteral("ZZ-B"), QStringLiteral("1")),
+              QStringList{QStringLiteral("2*2")});
+    const QStringList models = cache.items(quoteKind(), QcModel, QString(), QStringLiteral("1"));
+    EXPECT_TRUE(models.contains(QStringLiteral("ZZ-A")));
+
+    addProduct("ZZ-A", "3*3");
+    EXPECT_EQ(cache.items(quoteKind(), QcSpec, QStringLiteral("ZZ-A"), QStringLiteral("1")), a);
+    cache.clear();
+    EXPECT_EQ(cache.items(quoteKind(), QcSpec, QStringLiteral("ZZ-A"), QStringLiteral("1")),
+              (QStringList{QStringLiteral("1*1"), QStringLiteral("3*3")}));
+}
