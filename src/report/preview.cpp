@@ -1,6 +1,7 @@
 #include "report/preview.h"
 
 #include "platform/messages.h"
+#include "report/designer/designfiles.h"
 #include "report/marginform.h"
 #include "report/printing.h"
 #include "report/reportcontrol.h"
@@ -101,9 +102,8 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     SpeedButton2->setEnabled(false);
     PrevPageBtn->setEnabled(false);
     But1->setEnabled(false);
-    // The template designer is not part of this program.
-    EditVltk->setEnabled(false);
     EditVltk->setVisible(m_rt.EditVlt);
+    TReportControl::EditAllowed() = m_rt.EditVlt;
 
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(false);
@@ -153,6 +153,7 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     connect(NextPageBtn, &QToolButton::clicked, this, &TPreviewForm::NextPageBtnClick);
     connect(But1, &QToolButton::clicked, this, &TPreviewForm::But1Click);
     connect(But2, &QToolButton::clicked, this, &TPreviewForm::But2Click);
+    connect(EditVltk, &QToolButton::clicked, this, &TPreviewForm::EditVltkClick);
     connect(CloseBtn, &QToolButton::clicked, this, &QDialog::reject);
     connect(ReportControl1, &TReportControl::mouseReleased, this, &TPreviewForm::Zoom100);
 
@@ -316,6 +317,21 @@ void TPreviewForm::PageSetupClick() {
     ZoomToFit();
 }
 
+void TPreviewForm::EditVltkClick() {
+    if (m_busy)
+        return;
+    {
+        BusyScope busy(m_busy);
+        // The picker shows this report's variables.
+        PickerVarNames() = m_rt.GetVarNames();
+        PickerVarValues() = m_rt.GetVarValues();
+        designer::DesignTemplate(m_rt.ReportFile(), this);
+    }
+    RebuildCurrentPage();
+    But1Click();
+    ZoomToFit();
+}
+
 void TPreviewForm::PrintBtnClick() {
     if (m_busy)
         return;
@@ -352,6 +368,7 @@ void InstallReportWindows() {
         }
         form.exec();
     };
+    designer::InstallDesigner();
     hooks.BeginProgress = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
     hooks.EndProgress = [] { QApplication::restoreOverrideCursor(); };
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The modal preview window over the built pages of a report: paging, zoom
-// and fit, page setup with a rebuild, printing. The template designer is not
-// part of this program, so the edit-template command stays disabled.
+// and fit, page setup with a rebuild, printing, and the template designer on
+// the shown template with a rebuild afterwards.
 #include <QDialog>
 
 #include <functional>
@@ -40,6 +40,8 @@ public:
     void ZoomToFit();
     void PageSetupClick();
     void PrintBtnClick();
+    // The designer on the template; the pages are built again afterwards.
+    void EditVltkClick();
     void RebuildCurrentPage();
 
     // The fit rule: the largest zoom up to 100 at which a page of pageSize

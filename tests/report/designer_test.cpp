@@ -1,0 +1,414 @@
+// The template designer window and its dialogs: the fit rule, the recent
+// files, saving round trips, the unsaved-changes question, the guards of the
+// cell commands, the dialogs' input rules and the way in from the preview.
+#include "report/designer/creportform.h"
+#include "report/designer/designerdialogs.h"
+#include "report/designer/designermessages.h"
+#include "report/designer/designfiles.h"
+#include "report/designer/recentfiles.h"
+#include "report/designer/varfieldlist.h"
+#include "report/preview.h"
+#include "report/reportcontrol.h"
+#include "report/reportruntime.h"
+#include "report/workingtemplates.h"
+#include "runtime_testkit.h"
+#include "templatefile_testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace report;
+using namespace report::designer;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers the designer's boxes and dialogs and records what was asked.
+class DesignerTest : public reporttest::FixedMeasureTest {
+protected:
+    void SetUp() override {
+        FixedMeasureTest::SetUp();
+        SetDesignerIniFile(dir.filePath(QStringLiteral("Vellora.ini")));
+        SetMessageHook([this](const QString& caption, const QString& text) {
+            asked << caption + QLatin1Char('|') + text;
+            return answer;
+        });
+        SetFileDialogHook([this](const QString& kind, const QString&) {
+            dialogs << kind;
+            return chosenFile;
+        });
+        TCreportForm::SetDialogHook([this](QDialog& d) {
+            shown << d.windowTitle();
+            if (fill)
+                fill(d);
+            return dialogOk;
+        });
+    }
+    void TearDown() override {
+        SetMessageHook({});
+        SetFileDialogHook({});
+        TCreportForm::SetDialogHook({});
+        SetDesignerIniFile(QString());
+        FixedMeasureTest::TearDown();
+    }
+    // A designer with a new table of `rows` x `columns` through its dialog.
+    void newTable(TCreportForm& form, int rows, int columns) {
+        fill = [&](QDialog& d) {
+            if (auto* n = qobject_cast<TfrmNewTable*>(&d)) {
+                n->Edit1->setText(QString::number(rows));
+                n->Edit2->setText(QString::number(columns));
+            }
+        };
+        form.NewTableClick();
+        fill = nullptr;
+    }
+    TableEditor& ed(TCreportForm& form) { return form.ReportControl1->Editor(); }
+
+    QTemporaryDir dir;
+    QStringList asked, dialogs, shown;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    QString chosenFile;
+    bool dialogOk = true;
+    std::function<void(QDialog&)> fill;
+};
+
+}  // namespace
+
+TEST(DesignerFit, FitsThePageIntoTheWindow) {
+    EXPECT_EQ(TCreportForm::FitZoom(QSize(1024, 740), QSize(794, 1123)), 51);
+    EXPECT_EQ(TCreportForm::FitZoom(QSize(1200, 1400), QSize(794, 1123)), 100);
+    EXPECT_EQ(TCreportForm::FitZoom(QSize(300, 200), QSize(794, 1123)), kMinZoom);
+}
+
+TEST_F(DesignerTest, RecentFilesPutTheNewestFirstAndForgetMissingOnes) {
+    const QString a = dir.filePath(QStringLiteral("a.vlt")), b = dir.filePath(QStringLiteral("b.vlt"));
+    for (const QString& f : {a, b}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    RecentFiles recent;
+    recent.Update(a);
+    recent.Update(a);
+    EXPECT_EQ(recent.Entry(1), a);
+    EXPECT_EQ(recent.Entry(2), QStringLiteral("filepath"));
+    EXPECT_EQ(recent.MenuEntries(), QStringList{a});
+    EXPECT_EQ(recent.Entry(2), QString());   // the placeholder is gone
+
+    recent.Update(b);
+    EXPECT_EQ(recent.MenuEntries(), (QStringList{b, a}));
+    QFile::remove(b);
+    EXPECT_EQ(recent.MenuEntries(), QStringList{a});
+    EXPECT_EQ(recent.Entry(1), a);
+
+    for (int i = 0; i < 12; ++i) {
+        const QString f = dir.filePath(QStringLiteral("t%1.vlt").arg(i));
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        recent.Update(f);
+    }
+    EXPECT_EQ(recent.Entry(10), dir.filePath(QStringLiteral("t2.vlt")));
+    EXPECT_EQ(recent.MenuEntries().size(), 9);
+}
+
+TEST_F(DesignerTest, ASavedTemplateLoadsBackAndSavesByteForByte) {
+    TCreportForm form;
+    newTable(form, 4, 3);
+    ASSERT_EQ(form.ReportControl1->Table().LineCount(), 4);
+    EXPECT_FALSE(form.TableSaved);
+    TableEditor& e = ed(form);
+    e.AddToSelection(form.ReportControl1->Table().CellAt(0, 0));
+    e.AddToSelection(form.ReportControl1->Table().CellAt(0, 1));
+    e.SetSelectedText(QStringLiteral("标题"));
+    form.CombineCellsClick();
+    e.ClearSelection();
+    e.AddToSelection(form.ReportControl1->Table().CellAt(2, 2));
+    CellBorders borders;
+    borders.right = false;
+    e.SetSelectedBorders(borders);
+    e.SetSelectedFormat(QStringLiteral("0.00"));
+
+    const QString first = dir.filePath(QStringLiteral("one.vlt"));
+    chosenFile = first;
+    ASSERT_TRUE(form.N29Click());
+    EXPECT_TRUE(form.TableSaved);
+    EXPECT_EQ(form.CurrentFile, first);
+    EXPECT_EQ(form.windowTitle(), first);
+    EXPECT_EQ(dialogs, QStringList{"save"});
+
+    // Opened again and saved again: the same bytes.
+    TCreportForm again;
+    ASSERT_TRUE(again.FileOpen1(first));
+    EXPECT_EQ(again.CurrentFile, first);
+    const QString second = dir.filePath(QStringLiteral("two.vlt"));
+    chosenFile = second;
+    again.FileSaveClick();
+    EXPECT_EQ(readAll(first), readAll(second));
+    const TReportCell* owner = again.ReportControl1->Table().CellAt(0, 0);
+    EXPECT_EQ(owner->CellText(), QStringLiteral("标题"));   // the right-hand text is lost
+    EXPECT_EQ(owner->CellWidth(), form.ReportControl1->Table().CellAt(0, 0)->CellWidth());
+    EXPECT_EQ(RecentFiles().Entry(1), second);
+}
+
+TEST_F(DesignerTest, UnsavedChangesAreAskedAboutOnClose) {
+    TCreportForm form;
+    form.show();
+    newTable(form, 2, 2);   // never saved: still asked
+    answer = QMessageBox::Cancel;
+    form.reject();
+    EXPECT_EQ(asked, QStringList{kNoticeCaption + "|" + kSaveQuestion});
+    EXPECT_TRUE(form.isVisible());
+
+    // Yes without a file asks for a name; cancelling that keeps the window.
+    answer = QMessageBox::Yes;
+    chosenFile.clear();
+    form.reject();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dialogs, QStringList{"save"});
+
+    chosenFile = dir.filePath(QStringLiteral("kept.vlt"));
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(QFile::exists(chosenFile));
+}
+
+TEST_F(DesignerTest, SaveAsLeavesTheChangeUnsavedAndNoAnswerDropsIt) {
+    TCreportForm form;
+    form.show();
+    newTable(form, 1, 1);
+    chosenFile = dir.filePath(QStringLiteral("as.vlt"));
+    form.FileSaveClick();
+    EXPECT_FALSE(form.TableSaved);
+    answer = QMessageBox::No;
+    form.reject();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(DesignerTest, OpeningAnotherFileOverChangesAsksFirst) {
+    TCreportForm form;
+    newTable(form, 1, 1);
+    answer = QMessageBox::Cancel;
+    form.FileOpenClick();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(dialogs.isEmpty());   // cancelled before the open dialog
+    EXPECT_EQ(form.ReportControl1->Table().LineCount(), 1);
+}
+
+TEST_F(DesignerTest, NewTableNeedsAnEmptyPageAndCloseForgetsTheLastCell) {
+    TCreportForm form;
+    newTable(form, 1, 1);
+    shown.clear();
+    form.NewTableClick();
+    EXPECT_EQ(asked, QStringList{kWarningCaption + "|" + kCloseFirstWarning});
+    EXPECT_TRUE(shown.isEmpty());
+
+    ed(form).AddToSelection(form.ReportControl1->Table().CellAt(0, 0));
+    chosenFile = dir.filePath(QStringLiteral("c.vlt"));
+    ASSERT_TRUE(form.N29Click());
+    asked.clear();
+    answer = QMessageBox::Ok;
+    form.FileCloseClick();
+    EXPECT_EQ(asked, QStringList{kWarningCaption + "|" + kCloseFileQuestion});
+    EXPECT_EQ(form.ReportControl1->Table().LineCount(), 0);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("[无文件名] "));
+    EXPECT_TRUE(form.CurrentFile.isEmpty());
+    EXPECT_EQ(ed(form).LastSelectedCell(), nullptr);
+
+    // The border command now warns and shows no dialog; the default new
+    // table is 10 rows of 6 columns.
+    asked.clear();
+    shown.clear();
+    form.CellBorderLineClick();
+    EXPECT_EQ(asked, QStringList{kWarningCaption + "|" + kSelectCellWarning});
+    EXPECT_TRUE(shown.isEmpty());
+    TCreportForm fresh;
+    fresh.NewTableClick();
+    EXPECT_EQ(fresh.ReportControl1->Table().LineCount(), 10);
+    EXPECT_EQ(fresh.ReportControl1->Table().Line(0)->CellCount(), 6);
+}
+
+TEST_F(DesignerTest, FunctionsAndPicksGoIntoEverySelectedCellWithTheToolbarFont) {
+    TCreportForm form;
+    newTable(form, 2, 2);
+    const TReportTable& t = form.ReportControl1->Table();
+    ed(form).AddToSelection(t.CellAt(0, 0));
+    ed(form).AddToSelection(t.CellAt(1, 1));
+    form.fontsize->setEditText(QStringLiteral("12"));
+    form.bold->setChecked(true);
+    form.Lsum->setCurrentIndex(1);
+    form.LsumChange();
+    for (const TReportCell* c : {t.CellAt(0, 0), t.CellAt(1, 1)}) {
+        EXPECT_EQ(c->CellText(), QStringLiteral("`SumAll()"));
+        EXPECT_EQ(c->GetLogFont().lfHeight, -16);
+        EXPECT_EQ(c->GetLogFont().lfWeight, 700);
+    }
+    EXPECT_EQ(t.CellAt(0, 1)->CellText(), QString());
+
+    PickerFieldNames() = QStringList{"名称", "数量"};
+    fill = [](QDialog& d) {
+        auto* p = qobject_cast<TfrmVarFieldList*>(&d);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("选择字段"));
+        p->RBM->setChecked(true);
+        p->lb_ZD->setCurrentRow(1);
+        p->btnOKClick();
+    };
+    form.nINSFIELDClick();
+    EXPECT_EQ(t.CellAt(1, 1)->CellText(), QStringLiteral("#QX.数量"));
+    PickerFieldNames().clear();
+}
+
+TEST_F(DesignerTest, CellDialogsApplyToTheSelection) {
+    TCreportForm form;
+    newTable(form, 2, 2);
+    const TReportTable& t = form.ReportControl1->Table();
+    ed(form).AddToSelection(t.CellAt(0, 1));
+    fill = [](QDialog& d) {
+        if (auto* b = qobject_cast<TBorderForm*>(&d)) {
+            EXPECT_TRUE(b->LeftLine->isChecked());   // loaded from the cell
+            b->SpeedButton2Click();
+            b->TopLine->setChecked(true);
+            b->SpinEdit2->setValue(2);
+        } else if (auto* g = qobject_cast<TDiagonalForm*>(&d)) {
+            g->LeftDiagonal1->setChecked(true);
+            g->RightDiagonal3->setChecked(true);
+        } else if (auto* c = qobject_cast<TColorForm*>(&d)) {
+            c->SetColors(0x0000FF, 0x00FF00);
+        } else if (auto* v = qobject_cast<TVSplitForm*>(&d)) {
+            v->VSplitCount->setValue(3);
+        }
+    };
+    form.CellBorderLineClick();
+    form.CellDiagonalLineClick();
+    form.CellColorClick();
+    const TReportCell* c = t.CellAt(0, 1);
+    EXPECT_FALSE(c->LeftBorder());
+    EXPECT_TRUE(c->TopBorder());
+    EXPECT_EQ(c->TopBorderWidth(), 2);
+    EXPECT_EQ(c->Diagonals(), 0x401);
+    EXPECT_EQ(c->TextColor(), 0x0000FF);
+    EXPECT_EQ(c->BackColor(), 0x00FF00);
+    form.VSplitCellClick();
+    EXPECT_EQ(t.Line(0)->CellCount(), 4);
+    EXPECT_FALSE(form.TableSaved);
+}
+
+TEST_F(DesignerTest, AnUnreadablePictureSaysSoAndChangesNothing) {
+    TCreportForm form;
+    newTable(form, 1, 1);
+    form.SpeedButton10Click();
+    EXPECT_EQ(asked, QStringList{kNoticeCaption + "|" + kSelectCellFirst});
+    ed(form).AddToSelection(form.ReportControl1->Table().CellAt(0, 0));
+    chosenFile = dir.filePath(QStringLiteral("no.jpg"));
+    QFile f(chosenFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("garbage");
+    f.close();
+    asked.clear();
+    form.SpeedButton10Click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().startsWith(kWarningCaption));
+    EXPECT_FALSE(form.ReportControl1->Table().CellAt(0, 0)->HasPicture());
+}
+
+TEST(DesignerDialogs, InputRules) {
+    TfrmNewTable n;
+    n.Edit1->clear();
+    QTest::keyClicks(n.Edit1, QStringLiteral("1a-2"));
+    EXPECT_EQ(n.Edit1->text(), QStringLiteral("12"));
+    QTest::keyClick(n.Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(n.Rows(), 1);
+    EXPECT_EQ(n.Columns(), 6);
+
+    TVSplitForm v;
+    v.VSplitCount->setValue(1);
+    EXPECT_EQ(v.VSplitCount->value(), 2);
+    v.VSplitCount->setValue(51);
+    EXPECT_EQ(v.VSplitCount->value(), 50);
+
+    TfrmVarFieldList p;
+    p.SetLists({"名称"}, {"客户"}, {});
+    p.PickMode = 2;
+    p.btnOKClick();
+    EXPECT_EQ(p.PickedText, QString());   // nothing selected
+    p.lb_BL->setCurrentRow(0);
+    p.btnOKClick();
+    EXPECT_EQ(p.PickedText, QStringLiteral("`客户"));
+    EXPECT_EQ(ComposePick(1, true, QStringLiteral("名称")), QStringLiteral("@QX.名称"));
+    EXPECT_EQ(ComposePick(3, true, QStringLiteral("x")), QStringLiteral("x"));
+    p.FormShow();
+    EXPECT_FALSE(p.Pages->isTabVisible(0));
+    EXPECT_TRUE(p.Pages->isTabVisible(1));
+}
+
+class DesignerFromPreview : public runtimetest::RecordReportTest {
+protected:
+    void SetUp() override {
+        InstallReportWindows();
+        SetDesignerIniFile(dir.filePath(QStringLiteral("Vellora.ini")));
+    }
+    void TearDown() override {
+        SetPreviewTestHook({});
+        SetDesignerTestHook({});
+        SetDesignerIniFile(QString());
+        RecordReportTest::TearDown();
+    }
+};
+
+TEST_F(DesignerFromPreview, EditTemplateOpensTheDesignerOnTheTemplateAndRebuilds) {
+    load(3, 700);
+    rt.EditVlt = true;
+    QString designed;
+    bool enabled = false;
+    SetDesignerTestHook([&](TCreportForm& form) {
+        designed = form.CurrentFile;
+        // A change saved in the designer reaches the rebuilt pages.
+        form.ReportControl1->Editor().AddToSelection(form.ReportControl1->Table().CellAt(0, 0));
+        form.ReportControl1->Editor().SetSelectedText(QStringLiteral("改过的"));
+        form.N29Click();
+    });
+    QString firstCell;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        enabled = f.EditVltk->isEnabled() && !f.EditVltk->isHidden();
+        f.EditVltkClick();
+        firstCell = f.ReportControl()->Table().CellAt(0, 0)->CellText();
+    });
+    rt.PreviewReport(true);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(designed, rt.ReportFile());
+    EXPECT_EQ(firstCell, QStringLiteral("改过的"));
+}
+
+TEST(DesignerFiles, AShippedTemplateIsEditedInItsWorkingCopy) {
+    QTemporaryDir shipped, data;
+    const QString name = QStringLiteral("报价单.vlt");
+    {
+        QFile f(QDir(shipped.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("template");
+    }
+    SetShippedTemplateFolder(shipped.path() + QLatin1Char('/'));
+    qputenv("VELTRANO_DATA_DIR", data.path().toUtf8());
+    const QString mapped = DesignerFileFor(QDir(shipped.path()).filePath(name));
+    EXPECT_EQ(mapped, QDir(data.path()).filePath(name));
+    EXPECT_TRUE(QFile::exists(mapped));
+    const QString elsewhere = QDir(data.path()).filePath(QStringLiteral("other.vlt"));
+    EXPECT_EQ(DesignerFileFor(elsewhere), elsewhere);
+    qunsetenv("VELTRANO_DATA_DIR");
+    SetShippedTemplateFolder(QString());
+}
