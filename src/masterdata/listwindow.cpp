@@ -179,6 +179,11 @@ void TfrmListWindow::loadTree() {
 
 void TfrmListWindow::fillGrid(const BoundSql& statement) {
     core::FillGrid(*m_grid, statement, m_kind.gridKey);  // holds the grid's updates itself
+    gridFilled();
+}
+
+void TfrmListWindow::listNode(const core::TBases& node) {
+    fillGrid(classQuery(node));
 }
 
 BoundSql TfrmListWindow::classQuery(const core::TBases& node) const {
@@ -199,7 +204,7 @@ void TfrmListWindow::FormShow() {
 void TfrmListWindow::treeChange() {
     edsearch->clear();
     if (QTreeWidgetItem* node = selectedNode())
-        fillGrid(classQuery(core::NodeBases(node)));
+        listNode(core::NodeBases(node));
 }
 
 void TfrmListWindow::sbsearchClick() {

@@ -79,6 +79,10 @@ protected:
     virtual void loadTree();  // the kind's loader; leaves nothing selected
     virtual BoundSql classQuery(const core::TBases& node) const;
     virtual BoundSql searchQuery(const QString& text) const;
+    // Lists the selected node (default: fillGrid(classQuery(node))).
+    virtual void listNode(const core::TBases& node);
+    // After every fill, for windows that dress the grid (colours, editors).
+    virtual void gridFilled() {}
 
     virtual void addClass();
     virtual void editClass(const core::TBases& node);
