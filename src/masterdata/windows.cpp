@@ -4,6 +4,7 @@
 #include "masterdata/customerwindows.h"
 #include "masterdata/changepricewindow.h"
 #include "masterdata/importdialog.h"
+#include "masterdata/knowledgewindow.h"
 #include "masterdata/materialwindow.h"
 #include "masterdata/productwindow.h"
 
@@ -15,6 +16,7 @@ void registerWindows() {
     core::registerWindow(QStringLiteral("contact"), [] { return new TfrmLinker; });
     core::registerWindow(QStringLiteral("material"), [] { return new TfrmMaterial; });
     core::registerWindow(QStringLiteral("changeprice"), [] { return new TfrmChangePrice; });
+    core::registerWindow(QStringLiteral("knowledge"), [] { return new TfrmKnowledge; });
     setProductImportOpener([](QWidget* parent, const QString& classId, const QString& classTitle) {
         TfrmImport dialog(parent);
         dialog.ClassId = classId;
