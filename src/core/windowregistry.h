@@ -2,7 +2,10 @@
 // The main window opens the windows of the other subsystems by key; each
 // subsystem registers its factories at start-up, so the frame needs no link
 // to them. Keys in use: "product", "material", "changeprice", "customer",
-// "contact", "knowledge", "quote", "bill", "payment", "search", "statistics".
+// "contact", "knowledge", "quote", "bill", "payment", "search", "statistics",
+// "statementcustomer", "statementcontract" (the statements of account: the
+// statistics window puts the key into the new window's "edcs" and the days
+// into its "dtpfrom" and "dtpend", then shows it on top).
 // Child windows ("product", "customer", "contact", "knowledge", "quote",
 // "bill", "payment", "search", "statistics") go into the main window's
 // multiple-document area (core::ShowMDIChild in core/mainwindow.h), at the

@@ -6,6 +6,7 @@
 #include "sales/saleshoukuan.h"
 #include "sales/search/searchwindow.h"
 #include "sales/statements/statementwindow.h"
+#include "sales/statistics/salereport.h"
 
 namespace sales {
 
@@ -15,6 +16,7 @@ void registerWindows() {
     registerPaymentWindow();
     registerSearchWindow();
     registerStatementWindows();
+    registerStatisticsWindow();
 }
 
 }  // namespace sales

@@ -91,6 +91,14 @@ TEST(Listing, JoinedKeysKeepTuplesApart) {
     EXPECT_EQ(groupKey({"X"}), "X");
 }
 
+TEST(Listing, KeysDifferingOnlyInLatinLetterCaseAreOneGroup) {
+    const QList<QVariantList> recs = {{"Acme", "甲", 1.0, 1.0}, {"ACME", "甲", 2.0, 2.0}, {"Ａcme", "乙", 3.0, 3.0}};
+    const ListingResult r = computeListing(documentListing(), recs, formats("0", "0.00"));
+    EXPECT_EQ(kinds(r), (QList<RowKind>{D, D, S, D, S, F}));
+    EXPECT_EQ(r.rows[1].cells.at(1), "ACME");  // the key as stored
+    EXPECT_EQ(r.rows[1].cells.at(2), "");      // a group text of the same group
+}
+
 TEST(Listing, EmptyGroupedListingShowsOneSubtotalRowAndZeroTotals) {
     const ListingResult r = computeListing(documentListing(), QList<QVariantList>{}, formats("0", "0.00"));
     EXPECT_EQ(kinds(r), (QList<RowKind>{S, F}));

@@ -25,7 +25,8 @@
 // Row kinds are decided while the rows are computed, never read back from cell
 // texts, so an empty key, or a key that equals a caption, stays a detail row.
 // Keys made of several fields are joined so that ("AB","C") and ("A","BC")
-// differ (see groupKey). Subtotals and the footer sum the texts as displayed,
+// differ (see groupKey); keys compare without regard to the case of Latin
+// letters, as the database's text columns do. Subtotals and the footer sum the texts as displayed,
 // so they agree with the rows above them.
 #include "core/boundsql.h"
 #include "platform/gridmodel.h"

@@ -32,6 +32,17 @@ double displayedValue(const QString& text, const QString& caption) {
     return *v;
 }
 
+// Keys compare as the database compares its text columns: Latin letters
+// without regard to case, so "ACME" and "Acme", which the statement groups and
+// orders as one customer, stay one group of the listing.
+QString asciiFolded(const QString& key) {
+    QString out = key;
+    for (QChar& ch : out)
+        if (ch.unicode() >= 'A' && ch.unicode() <= 'Z')
+            ch = QChar(ch.unicode() + ('a' - 'A'));
+    return out;
+}
+
 // Where the values of the current result row come from.
 class Records {
 public:
@@ -91,13 +102,15 @@ private:
 
     void addRecord(const Records& rec) {
         QString key;
+        QString foldedKey;
         if (m_listing.grouped) {
             QStringList parts;
             parts.reserve(m_listing.keyFields.size());
             for (int f : m_listing.keyFields)
                 parts << VariantText(rec.value(f));
             key = groupKey(parts);
-            if (m_details > 0 && key != m_lastKey)
+            foldedKey = asciiFolded(key);
+            if (m_details > 0 && foldedKey != m_lastKey)
                 closeGroup();
         }
         const bool firstOfGroup = !m_listing.grouped || m_groupRows == 0;
@@ -124,7 +137,7 @@ private:
         for (int c : m_totalled)
             m_footerSums[c] += displayedValue(row.cells.at(c), column(c).caption);
         m_result.rows.push_back(std::move(row));
-        m_lastKey = key;
+        m_lastKey = foldedKey;
         ++m_details;
         ++m_groupRows;
     }

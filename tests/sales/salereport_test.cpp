@@ -1,0 +1,199 @@
+// The statistics window on the small database: every page and choice shows
+// what the listing tool prints, the document behind a line opens, the
+// statement buttons hand over key and days, the filter list follows the
+// receivables choice, and the export writes the active page.
+#include <gtest/gtest.h>
+
+#include "core/dateshortcutmenu.h"
+#include "core/gridexport.h"
+#include "core/listing/listingtext.h"
+#include "core/windowregistry.h"
+#include "platform/database.h"
+#include "platform/gridmodel.h"
+#include "platform/gridview.h"
+#include "sales/salebill.h"
+#include "sales/statistics/salereport.h"
+#include "sales/statistics/statisticsreports.h"
+#include "sales/statisticsfixture.h"
+#include "sales/windows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+using sales::TfrmSaleReport;
+
+// The grid as the listing tool prints it: visible columns, buttons by caption.
+QString gridText(const platform::GridModel& g) {
+    QString out;
+    for (int row = 0; row < g.gridRowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < g.gridColCount(); ++col) {
+            if (col > 0 && g.isColHidden(col))
+                continue;
+            cells << (g.hasButton(col, row) ? g.buttonCaption(col, row) : g.cell(col, row));
+        }
+        out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+class StatisticsWindow : public ::testing::Test {
+protected:
+    testsupport::StatisticsFixture m_fixture;
+    TfrmSaleReport* w = nullptr;
+
+    void SetUp() override {
+        sales::registerWindows();
+        w = new TfrmSaleReport;
+        w->show();
+        w->dtpfrom->setDate(QDate(2024, 3, 1));
+        w->dtpend->setDate(QDate(2024, 3, 31));
+    }
+    void TearDown() override {
+        delete w;
+        // Deleting one window may delete others it owns: hold them guarded.
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<sales::TfrmSaleBill*>(top) || top->objectName() == QLatin1String("fakeStatement"))
+                opened << top;
+        for (const QPointer<QWidget>& top : opened)
+            delete top.data();
+    }
+    void generate(int page, int choice) {
+        w->pc->setCurrentIndex(page);
+        if (!w->choices[size_t(page)].isEmpty())
+            w->choices[size_t(page)][choice]->click();
+        w->sbsearch->click();
+    }
+};
+
+TEST_F(StatisticsWindow, EveryReportShowsWhatTheListingToolPrints) {
+    for (const sales::StatisticsReport& r : sales::statisticsReports()) {
+        generate(r.page, r.choice);
+        const QString expected = core::listing::listingText(sales::runStatisticsReport(
+            r, {QDate(2024, 3, 1), QDate(2024, 3, 31), QString()}, core::listing::Formats::fromSysParas(),
+            platform::Database::instance()));
+        EXPECT_EQ(gridText(*w->grids[size_t(r.page)]).toStdString(), expected.toStdString()) << r.name.toStdString();
+        EXPECT_TRUE(w->sbsearch->isEnabled());
+    }
+    // Other pages keep their listings; the title names the active page.
+    EXPECT_EQ(w->grids[sales::BillRecordsPage]->cell(2, 1), "XS0001");
+    EXPECT_EQ(w->ptitle->text(), QStringLiteral("   统计报表 - 客户(合同)应收款统计"));
+}
+
+TEST_F(StatisticsWindow, ADateShortcutSetsTheDaysAndGenerates) {
+    w->pm->setTodaySource([] { return QDate(2024, 3, 20); });
+    w->pm->apply(core::DateShortcut::Month);
+    EXPECT_EQ(w->dtpfrom->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(w->dtpend->date(), QDate(2024, 3, 31));
+    EXPECT_EQ(w->grids[sales::BillRecordsPage]->cell(2, 1), "XS0001");
+}
+
+TEST_F(StatisticsWindow, DoubleClickOpensTheBillOfADetailRowOnly) {
+    generate(sales::BillRecordsPage, 0);
+    const auto bills = [] {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<sales::TfrmSaleBill*>(top))
+                ++n;
+        return n;
+    };
+    w->gridDblClick(sales::BillRecordsPage, 3);  // the first subtotal row
+    w->gridDblClick(sales::BillRecordsPage, w->grids[sales::BillRecordsPage]->gridRowCount() - 1);  // footer
+    EXPECT_EQ(bills(), 0);
+    w->gridDblClick(sales::BillRecordsPage, 4);
+    w->gridDblClick(sales::BillRecordsPage, 4);  // a second window for the same bill
+    ASSERT_EQ(bills(), 2);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* bill = qobject_cast<sales::TfrmSaleBill*>(top))
+            EXPECT_EQ(bill->FCurrentID, "2");
+    // The summaries open nothing.
+    generate(sales::SummaryPage, sales::ByCustomer);
+    w->gridDblClick(sales::SummaryPage, 1);
+    EXPECT_EQ(bills(), 2);
+}
+
+TEST_F(StatisticsWindow, StatementButtonHandsOverKeyAndDaysToANewWindow) {
+    QList<QWidget*> made;
+    for (const char* key : {"statementcustomer", "statementcontract"}) {
+        core::registerWindow(QString::fromLatin1(key), [&made, key] {
+            auto* s = new QWidget;
+            s->setObjectName(QStringLiteral("fakeStatement"));
+            s->setProperty("kind", QString::fromLatin1(key));
+            auto* box = new QComboBox(s);
+            box->setObjectName(QStringLiteral("edcs"));
+            box->setEditable(true);
+            (new QDateEdit(s))->setObjectName(QStringLiteral("dtpfrom"));
+            (new QDateEdit(s))->setObjectName(QStringLiteral("dtpend"));
+            made << s;
+            return s;
+        });
+    }
+    generate(sales::ReceivablesPage, sales::ReceivablesByCustomer);
+    // Row 1 holds the empty name: its button opens nothing.
+    w->advgrid7ButtonClick(3, 1);
+    EXPECT_TRUE(made.isEmpty());
+    w->advgrid7ButtonClick(3, 6);  // 甲公司
+    generate(sales::ReceivablesPage, sales::ReceivablesByContract);
+    EXPECT_EQ(w->lcscaption->text(), QStringLiteral("合  同  号:"));
+    w->advgrid7ButtonClick(3, 3);  // HT-1
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made[0]->property("kind").toString(), "statementcustomer");
+    EXPECT_EQ(made[0]->findChild<QComboBox*>(QStringLiteral("edcs"))->currentText(), QStringLiteral("甲公司"));
+    EXPECT_EQ(made[1]->property("kind").toString(), "statementcontract");
+    EXPECT_EQ(made[1]->findChild<QComboBox*>(QStringLiteral("edcs"))->currentText(), "HT-1");
+    for (QWidget* s : made) {
+        EXPECT_EQ(s->findChild<QDateEdit*>(QStringLiteral("dtpfrom"))->date(), QDate(2024, 3, 1));
+        EXPECT_EQ(s->findChild<QDateEdit*>(QStringLiteral("dtpend"))->date(), QDate(2024, 3, 31));
+        EXPECT_TRUE(s->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(s->isVisible());
+    }
+    core::registerWindow(QStringLiteral("statementcustomer"), {});
+    core::registerWindow(QStringLiteral("statementcontract"), {});
+}
+
+TEST_F(StatisticsWindow, ReceivablesPageIsEnteredOnCustomersWithTheTypedTextKept) {
+    w->edcs->setEditText(QStringLiteral("HT"));
+    w->pc->setCurrentIndex(sales::ReceivablesPage);
+    w->choices[sales::ReceivablesPage][sales::ReceivablesByContract]->click();
+    EXPECT_EQ(w->lcscaption->text(), QStringLiteral("合  同  号:"));
+    EXPECT_NE(w->edcs->findText(QStringLiteral("HT-2")), -1);
+    EXPECT_EQ(w->edcs->currentText(), "HT");
+    w->pc->setCurrentIndex(sales::SummaryPage);
+    w->pc->setCurrentIndex(sales::ReceivablesPage);
+    EXPECT_TRUE(w->choices[sales::ReceivablesPage][sales::ReceivablesByCustomer]->isChecked());
+    EXPECT_EQ(w->lcscaption->text(), QStringLiteral("客户名称:"));
+    EXPECT_NE(w->edcs->findText(QStringLiteral("甲公司")), -1);
+    EXPECT_EQ(w->edcs->findText(QStringLiteral("丁公司")), -1);  // hidden customer
+    EXPECT_EQ(w->edcs->currentText(), "HT");
+}
+
+TEST_F(StatisticsWindow, ExportWritesTheActivePageIntoASheetNamedAfterTheTitle) {
+    generate(sales::SummaryPage, sales::ByCustomer);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("stats"));
+    bool disabledMeanwhile = false;
+    core::setExportSaveFileAsker([&](QWidget*) {
+        disabledMeanwhile = !w->sbexcel->isEnabled();
+        return file;
+    });
+    core::setExportWorkbookOpener([](const QString&) {});
+    w->sbexcel->click();
+    core::setExportSaveFileAsker({});
+    core::setExportWorkbookOpener({});
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(w->sbexcel->isEnabled());
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".xlsx")));
+}
+
+}  // namespace
