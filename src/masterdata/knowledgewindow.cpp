@@ -101,6 +101,11 @@ TfrmKnowledge::TfrmKnowledge(QWidget* parent) : TfrmListWindow(knowledgeListKind
     connect(cbhighlight, &QCheckBox::toggled, this, [this] { highlightMatches(); });
 }
 
+void TfrmKnowledge::FormShow() {
+    loadTree();
+    advgrid->table()->setFocus();
+}
+
 void TfrmKnowledge::listNode(const core::TBases& node) {
     // Each topic has a table of its own and the grid settings under its name.
     core::FillGrid(*grid(), knowledgeQuery(node.NodeTable), node.NodeTable);

@@ -24,6 +24,8 @@ public:
     QCheckBox* cbhighlight = nullptr;
     QStatusBar* statusBar = nullptr;
 
+    // Loads the topics; the grid stays empty until one is chosen.
+    void FormShow() override;
     void tvknowledgeChange() { treeChange(); }
     void SpeedButton1Click();
     void findNext(bool forward);

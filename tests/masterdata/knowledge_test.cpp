@@ -60,6 +60,8 @@ TEST_F(KnowledgeTest, WindowShowsTopicsAndHidesWhatIsHidden) {
     w.show();
     ASSERT_EQ(w.tvknowledge->topLevelItemCount(), 2);
     EXPECT_EQ(w.tvknowledge->topLevelItem(0)->text(0), QStringLiteral("电线电缆型号代号的含义"));
+    EXPECT_TRUE(w.grid()->cell(1, 1).isEmpty());  // nothing until a topic is chosen
+    w.tvknowledge->setCurrentItem(w.tvknowledge->topLevelItem(0));
     const int shown = db().scalar(QStringLiteral("select count(*) from cqkmodelcode where fhide=0")).toInt();
     EXPECT_EQ(w.grid()->dataRowCount(), shown);
     for (int r = 1; r <= w.grid()->dataRowCount(); ++r)
@@ -81,6 +83,7 @@ TEST_F(KnowledgeTest, WindowShowsTopicsAndHidesWhatIsHidden) {
 TEST_F(KnowledgeTest, FindBarMovesThroughMatchesAndHighlights) {
     TfrmKnowledge w;
     w.show();
+    w.tvknowledge->setCurrentItem(w.tvknowledge->topLevelItem(0));
     w.SpeedButton1Click();
     w.edfind->setText(QStringLiteral("yjv"));  // letter case does not matter
     const std::vector<QPoint> all = findAllInGrid(*w.grid(), QStringLiteral("yjv"));
