@@ -5,10 +5,10 @@
 #include "core/sysparas.h"
 #include "platform/eventguard.h"
 #include "platform/longlist.h"
+#include "platform/typeahead.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
@@ -48,8 +48,7 @@ DocumentFrame::DocumentFrame(const DocumentKind& kind, QWidget* parent)
     edcs->setObjectName(QStringLiteral("edcs"));
     edcs->setEditable(true);
     edcs->setInsertPolicy(QComboBox::NoInsert);
-    edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    edcs->completer()->setFilterMode(Qt::MatchContains);
+    platform::setDropDownWhileTyping(edcs);
     platform::setLongListPolicy(edcs, 20);  // every customer of the file
     eddate = new QDateEdit(QDate::currentDate(), this);
     eddate->setObjectName(QStringLiteral("eddate"));

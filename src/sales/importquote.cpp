@@ -8,12 +8,12 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/longlist.h"
+#include "platform/typeahead.h"
 #include "platform/messages.h"
 #include "sales/documentframe.h"
 #include "sales/documentlists.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -155,8 +155,7 @@ TfrmImportQuote::TfrmImportQuote(QWidget* parent) : QDialog(parent) {
     edcs->setObjectName(QStringLiteral("edcs"));
     edcs->setEditable(true);
     edcs->setInsertPolicy(QComboBox::NoInsert);
-    edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    edcs->completer()->setFilterMode(Qt::MatchContains);
+    platform::setDropDownWhileTyping(edcs);
     platform::setLongListPolicy(edcs, 20);  // every customer of the file
     bar->addWidget(edcs);
     spb = new QToolButton(this);

@@ -10,12 +10,12 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/longlist.h"
+#include "platform/typeahead.h"
 #include "platform/messages.h"
 #include "sales/documentlists.h"
 #include "sales/paymentlookups.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -43,10 +43,8 @@ QComboBox* listBox(QWidget* parent, const char* name, bool dropDownWhileTyping) 
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     platform::setLongListPolicy(box);  // a busy customer's thousands of invoice numbers
-    if (dropDownWhileTyping) {
-        box->completer()->setCompletionMode(QCompleter::PopupCompletion);
-        box->completer()->setFilterMode(Qt::MatchContains);
-    }
+    if (dropDownWhileTyping)
+        platform::setDropDownWhileTyping(box);
     return box;
 }
 

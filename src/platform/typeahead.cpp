@@ -1,0 +1,57 @@
+#include "platform/typeahead.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+
+class ClickThrough : public QObject {
+public:
+    ClickThrough(QComboBox* box, QAbstractItemView* popup) : QObject(popup), m_box(box), m_popup(popup) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_popup || event->type() != QEvent::MouseButtonPress || !m_box)
+            return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (m_popup->rect().contains(m_popup->mapFromGlobal(at)))
+            return false;
+        m_popup->hide();
+        QWidget* target = QApplication::widgetAt(at);
+        // Only controls of the box's own window; a click elsewhere just closes.
+        if (target && target->window() == m_box->window() && target != m_box &&
+            !m_box->isAncestorOf(target)) {
+            QWidget* focus = target;
+            while (focus && !(focus->focusPolicy() & Qt::ClickFocus))
+                focus = focus->parentWidget();
+            if (focus && focus->window() == m_box->window() && focus->isEnabled())
+                focus->setFocus(Qt::MouseFocusReason);
+        }
+        return true;
+    }
+
+private:
+    QPointer<QComboBox> m_box;
+    QAbstractItemView* m_popup;
+};
+
+}  // namespace
+
+void setDropDownWhileTyping(QComboBox* box) {
+    QCompleter* completer = box->completer();
+    if (!completer)
+        return;
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    QAbstractItemView* popup = completer->popup();
+    // Installed after the completer's own filter, so it sees the click first.
+    popup->installEventFilter(new ClickThrough(box, popup));
+}
+
+}  // namespace platform
