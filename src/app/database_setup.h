@@ -68,6 +68,10 @@ void PrepareRestoredDatabase(platform::Database& db);
 // with the connection closed again.
 void InitDatabase(const QString& path, const IndexProgress& indexProgress = {});
 
+// Refuses (DatabaseStartError naming the file or folder and why) a database
+// file, or its folder, that cannot be written; touches neither.
+void CheckDatabaseWritable(const QString& path);
+
 // <data folder>/deruro.db
 QString DefaultDatabasePath();
 

@@ -40,6 +40,7 @@ void bringToFront(QWidget* window) {
 }
 
 void OpenProgramDatabase(const QString& path) {
+    CheckDatabaseWritable(path);
     if (!QFileInfo::exists(path))
         CreateDeliveredDatabase(path);
     IndexBuildProgress progress(path);

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/privatefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,17 +17,18 @@ QString appPath() {
 }
 
 QString dataFolder() {
+    // A data folder the program makes is its user's alone, like the database.
     const QString forced = qEnvironmentVariable("VELTRANO_DATA_DIR");
     if (!forced.isEmpty()) {
-        QDir().mkpath(forced);
+        makePrivateFolder(forced);
         return QDir(forced).absolutePath();
     }
     QDir app(QCoreApplication::applicationDirPath());
     const QString local = app.filePath(QStringLiteral("data"));
-    if (QFileInfo(local).isDir() || app.mkdir(QStringLiteral("data")))
+    if (QFileInfo(local).isDir() || makePrivateFolder(local))
         return local;
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(user);
+    makePrivateFolder(user);
     return user;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/singleinstance.h"
 
+#include "platform/privatefile.h"
+
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,15 +12,25 @@
 
 namespace platform {
 
-namespace {
-QString runtimeFolder() {
-    static const QString folder = [] {
-        QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+QString chooseInstanceFolder(const QStringList& candidates) {
+    for (const QString& dir : candidates) {
         if (dir.isEmpty())
-            dir = QDir::tempPath();
-        QDir().mkpath(dir);
-        return dir;
-    }();
+            continue;
+        makePrivateFolder(dir);
+        if (isTrustedPrivateFolder(dir))
+            return dir;
+    }
+    return {};
+}
+
+namespace {
+// The user's runtime folder, else a folder of the user's own under the
+// cache location; never the shared temporary folder, where another user
+// could plant the lock and the socket.
+QString runtimeFolder() {
+    static const QString folder = chooseInstanceFolder(
+        {QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/instance")});
     return folder;
 }
 }  // namespace
@@ -47,6 +59,9 @@ QString SingleInstance::socketPath() const {
 
 bool SingleInstance::claim() {
     if (m_server)
+        return true;
+    // Without a folder to trust the program still starts, only unguarded.
+    if (runtimeFolder().isEmpty())
         return true;
     m_lock = std::make_unique<QLockFile>(lockPath());
     // The running program holds the lock for its whole run: only a holder

@@ -6,6 +6,7 @@
 // then ends, also when no answer comes within its time limit.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLockFile;
@@ -13,6 +14,10 @@ class QLocalServer;
 class QLocalSocket;
 
 namespace platform {
+
+// The first of the folders that can be trusted with the lock and the socket
+// (made owner-only when missing; see isTrustedPrivateFolder), or empty.
+QString chooseInstanceFolder(const QStringList& candidates);
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -30,6 +35,7 @@ public:
 
     // Takes the lock; true when this is the first instance, which from then
     // on answers queries. A lock left by a program that no longer runs is taken over.
+    // With no folder of the user's own to hold the lock, true without a lock.
     bool claim();
     bool isPrimary() const { return m_server != nullptr; }
 

@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QMainWindow>
 #include <QProcess>
@@ -16,6 +17,8 @@
 #include <QTimer>
 #include <QUuid>
 #include <iostream>
+
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "platform/singleinstance.h"
@@ -193,4 +196,33 @@ TEST(StartUp, LaterInstanceEndsWithoutTouchingTheData) {
     ASSERT_TRUE(holder->waitForFinished(30000));
     EXPECT_TRUE(holder->readAll().contains("ACTIVATED"));
     EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The lock and the socket go only where no other user can put files: a
+// folder planted by another user, one that others may write, or a link is
+// passed over; a missing one is made owner-only.
+TEST(SingleInstanceFolder, OnlyAFolderOfTheUsersOwnIsTrusted) {
+    QTemporaryDir root;
+    const QDir r(root.path());
+    const QString planted = r.filePath("planted");
+    ASSERT_TRUE(QDir().mkdir(planted));
+    const bool canChown = ::chown(planted.toLocal8Bit().constData(), 65534, 65534) == 0;
+    const QString open = r.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::Permissions(0x7777)));
+    const QString link = r.filePath("link");
+    ASSERT_TRUE(QFile::link(open, link));
+    const QString readable = r.filePath("readable");
+    ASSERT_TRUE(QDir().mkdir(readable));
+    ASSERT_TRUE(QFile::setPermissions(readable, QFileDevice::Permissions(0x7755)));
+    const QString fresh = r.filePath("fresh/instance");
+
+    if (canChown)
+        EXPECT_EQ(platform::chooseInstanceFolder({planted}), QString());
+    EXPECT_EQ(platform::chooseInstanceFolder({QString(), open, link}), QString());
+    EXPECT_EQ(platform::chooseInstanceFolder({open, readable}), readable);
+    EXPECT_EQ(QFileInfo(readable).permissions() & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
+    EXPECT_EQ(platform::chooseInstanceFolder({open, fresh}), fresh);
+    EXPECT_EQ(QFileInfo(fresh).permissions() & QFileDevice::Permissions(0x7077),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +94,54 @@ TEST_F(StartUpFixture, UnusableDatabaseEndsTheStartWithOneMessage) {
     EXPECT_EQ(readAll(dbPath), junk);
     EXPECT_FALSE(platform::Database::instance().isOpen());
     EXPECT_TRUE(SysParas.UserName.isEmpty());
+}
+
+// A database file or data folder the program cannot write is refused at
+// start with the file or folder and the cause, before anything is written.
+TEST_F(StartUpFixture, ReadOnlyDatabaseOrFolderIsRefusedUntouched) {
+    ASSERT_EQ(start(), 0);  // a database as the first start leaves it
+    platform::Database::instance().close();
+    const QByteArray before = readAll(dbPath);
+    const QDateTime modified = QFileInfo(dbPath).lastModified();
+    struct Case {
+        const char* name;
+        QString target;
+        QFileDevice::Permissions mode;
+        QString named;
+    };
+    const QFileDevice::Permissions rx = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const Case cases[] = {
+        {"read-only file", dbPath, QFileDevice::ReadOwner, QStringLiteral("只读")},
+        {"read-only folder", data.path(), rx, QDir::toNativeSeparators(data.path())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_messages.clear();
+        const QFileDevice::Permissions old = QFileInfo(c.target).permissions();
+        ASSERT_TRUE(QFile::setPermissions(c.target, c.mode));
+        EXPECT_EQ(start(), 1);
+        QFile::setPermissions(c.target, old);
+        ASSERT_EQ(g_messages.size(), 1);
+        EXPECT_TRUE(g_messages[0].startsWith("error:"));
+        EXPECT_TRUE(g_messages[0].contains(QDir::toNativeSeparators(dbPath)));
+        EXPECT_TRUE(g_messages[0].contains(c.named)) << g_messages[0].toStdString();
+        EXPECT_FALSE(platform::Database::instance().isOpen());
+        EXPECT_EQ(readAll(dbPath), before);
+        EXPECT_EQ(QFileInfo(dbPath).lastModified(), modified);
+        EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"deruro.db"});
+    }
+}
+
+// The data folder the program makes is its user's alone.
+TEST(StartUpFolders, DataFolderIsMadeOwnerOnly) {
+    QTemporaryDir root;
+    const QString folder = QDir(root.path()).filePath("made/data");
+    qputenv("VELTRANO_DATA_DIR", folder.toUtf8());
+    EXPECT_EQ(app::DefaultDatabasePath(), QDir(folder).filePath("deruro.db"));
+    qunsetenv("VELTRANO_DATA_DIR");
+    const QFileDevice::Permissions ownerGroupOther(0x7077);
+    EXPECT_EQ(QFileInfo(folder).permissions() & ownerGroupOther,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // Captions stay as each window sets them: a display name would be appended
