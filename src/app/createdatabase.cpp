@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,9 @@ void CreateDeliveredDatabase(const QString& path) {
     // and the move never replaces a file that appeared meanwhile.
     QString building;
     {
-        QTemporaryFile tmp(target.absoluteFilePath() + QStringLiteral(".building-XXXXXX"));
+        // Named with this process, so a later start knows when it is abandoned.
+        QTemporaryFile tmp(target.absoluteFilePath() +
+                           QStringLiteral(".building-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
         tmp.setAutoRemove(false);
         if (!tmp.open())
             throw DatabaseStartError(path, tmp.errorString());

@@ -1,12 +1,14 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <memory>
 
 #include "app/database_setup.h"
 #include "app/indexprogress.h"
+#include "app/leftovers.h"
 #include "app/windows.h"
 #include "core/mainwindow.h"
 #include "core/sysparas.h"
@@ -15,6 +17,7 @@
 #include "platform/eventguard.h"
 #include "platform/localisation.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/singleinstance.h"
 
 namespace app {
@@ -59,6 +62,7 @@ int startProgram() {
     platform::installChineseTranslations();
     platform::installFontSubstitutions();
 
+    RemoveLeftovers(platform::dataFolder(), QDir::tempPath());
     const QString path = DefaultDatabasePath();
     try {
         OpenProgramDatabase(path);

@@ -1,5 +1,6 @@
 #include "report/pagefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -31,7 +32,10 @@ bool ReadPageBytes(const QByteArray& bytes, TReportTable& page, QString* error) 
 }
 
 PageFileFolder::PageFileFolder()
-    : m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/veltrano-pages-XXXXXX"))) {}
+    // Named with this process, so a later start knows when it is abandoned.
+    : m_dir(std::make_unique<QTemporaryDir>(
+          QDir::tempPath() +
+          QStringLiteral("/veltrano-pages-%1-XXXXXX").arg(QCoreApplication::applicationPid()))) {}
 
 PageFileFolder::~PageFileFolder() {
     if (m_dir->isValid())
