@@ -175,7 +175,7 @@ bool TReportControl::OpenEditor(TReportCell* cell) {
     m_editWindow->setAcceptRichText(false);
     m_editWindow->setFrameShape(QFrame::NoFrame);
     m_editWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_editWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_editWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editWindow->document()->setDocumentMargin(0);
     m_editWindow->setFont(ToQFont(cell->GetLogFont()));
     QPalette pal = m_editWindow->palette();

@@ -150,6 +150,13 @@ void TCreportForm::buildToolbars() {
     Panel4 = toolbar(this);
     fontbox = new QComboBox(Panel4);
     fontbox->addItems(QFontDatabase::families());
+    // Templates name Windows faces that reach an installed font by
+    // substitution; they are offered under the names the files keep.
+    for (const char* face : {"Tahoma", "宋体"}) {
+        const QString name = QString::fromUtf8(face);
+        if (fontbox->findText(name) < 0 && !QFont::substitutes(name).isEmpty())
+            fontbox->insertItem(0, name);
+    }
     fontbox->setMinimumWidth(140);
     Panel4->layout()->addWidget(fontbox);
     fontsize = new QComboBox(Panel4);

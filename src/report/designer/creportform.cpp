@@ -111,6 +111,9 @@ QWidget* TCreportForm::buildCanvas() {
     ReportControl1 = new TReportControl(m_canvas);
     ReportControl1->SetCreportEdit(true);
     ScrollBox1->setWidget(m_canvas);
+    // The page is placed again whenever the scroll box changes size, which
+    // happens after the window's own resize has been handled.
+    ScrollBox1->viewport()->installEventFilter(this);
     return ScrollBox1;
 }
 
@@ -142,6 +145,12 @@ void TCreportForm::ScrollBox1Resize() {
     const int top = a > 0 ? a + 5 : 5;
     ReportControl1->move(left, top);
     m_canvas->resize(std::max(cw, left + w + 30), std::max(ScrollBox1->viewport()->height(), top + h + 10));
+}
+
+bool TCreportForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
+        ScrollBox1Resize();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TCreportForm::resizeEvent(QResizeEvent* event) {
