@@ -2,13 +2,15 @@
 // checks against every stored product, and the write (one transaction, one
 // prepared insert).
 //
-//   bench_import [--db=FILE] [--work=FILE] [--sql=FILE] [benchmark flags]
+//   bench_import [--db=FILE] [--work=FILE] [--sql=FILE] [--xls=BOOK] [benchmark flags]
 //
 // The import writes, so it works on a database of its own (--work, else a
 // temporary file): the delivered one, with the products of FILE (or
 // $VELTRANO_BENCH_DB; read only) or, without one, a generated set at scale
 // 0.1. --sql writes the same 10,000 inserts as a script for the sqlite3 shell:
 //   sqlite3 WORK < SCRIPT   (it deletes its rows again at the end)
+// --xls times reading the first sheet of an .xls workbook as the dialog does
+// (sheet names, then the used range, each in its own reading process).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include "masterdata/productimport.h"
 #include "platform/database.h"
 #include "platform/gridmodel.h"
+#include "platform/xlsreader.h"
 
 namespace {
 
@@ -86,6 +89,20 @@ void BM_ImportProducts(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportProducts)->Unit(benchmark::kMillisecond);
 
+void BM_ReadXlsSheet(benchmark::State& state, const QString& book) {
+    int rows = 0;
+    for (auto _ : state) {
+        const auto names = platform::ReadXlsSheetNames(book);
+        if (!names || names->isEmpty()) {
+            state.SkipWithError("the workbook cannot be read");
+            return;
+        }
+        const auto range = platform::ReadXlsUsedRange(book, names->first());
+        rows = range ? int(range->size()) : 0;
+    }
+    state.counters["rows"] = rows;
+}
+
 QString sqlText(const QString& text) {
     QString t = text;
     return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
@@ -128,6 +145,9 @@ int main(int argc, char** argv) {
             work = QString::fromLocal8Bit(argv[i] + 7);
         else if (std::strncmp(argv[i], "--sql=", 6) == 0)
             script = QString::fromLocal8Bit(argv[i] + 6);
+        else if (std::strncmp(argv[i], "--xls=", 6) == 0)
+            benchmark::RegisterBenchmark("BM_ReadXlsSheet", BM_ReadXlsSheet, QString::fromLocal8Bit(argv[i] + 6))
+                ->Unit(benchmark::kMillisecond);
         else
             rest.push_back(argv[i]);
     }

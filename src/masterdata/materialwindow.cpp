@@ -89,18 +89,14 @@ void TfrmMaterial::advgridCellValidate(int col, int row, QString& text, bool& va
     case PriceChangeResult::Changed:
         text = formatMaterialPrice(change.newPrice);
         return;
-    case PriceChangeResult::NotANumber: {
-        const QString typed = text;
-        text = change.oldPrice;
+    case PriceChangeResult::NotANumber:
+        valid = false;  // the cell keeps the price it showed
         throw std::runtime_error(
-            QStringLiteral("'%1' is not a valid floating point value").arg(typed).toStdString());
-    }
+            QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
     case PriceChangeResult::NoMaterial:
-        valid = false;
-        return;
     case PriceChangeResult::Unchanged:
     case PriceChangeResult::Refused:
-        text = change.oldPrice;  // silently back to the stored price
+        valid = false;  // silently back to the price it showed
         return;
     }
 }

@@ -206,10 +206,17 @@ TEST_F(MaterialTest, PriceWindowListsAClassAndTakesTypedPrices) {
     ASSERT_EQ(logRows().size(), 1);
     EXPECT_EQ(logRows().first().at(5), QStringLiteral("张三"));
 
-    text = QStringLiteral("-3");
-    w.advgridCellValidate(MaterialPriceColumn, 1, text, valid);
-    EXPECT_EQ(text, QStringLiteral("65"));  // the stored price back, nothing written
+    for (const char* typed : {"-3", "65", " "}) {
+        text = QLatin1String(typed);
+        valid = true;
+        w.advgridCellValidate(MaterialPriceColumn, 1, text, valid);
+        EXPECT_FALSE(valid) << typed;  // the cell keeps what it showed, nothing written
+    }
     EXPECT_EQ(logRows().size(), 1);
+    text = QStringLiteral("abc");
+    EXPECT_THROW(w.advgridCellValidate(MaterialPriceColumn, 1, text, valid), std::runtime_error);
+    EXPECT_FALSE(valid);
+    EXPECT_DOUBLE_EQ(price(10), 65);
 
     // Other columns are left alone.
     text = QStringLiteral("x");
