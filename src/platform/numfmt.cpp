@@ -24,7 +24,9 @@ Decimal toDecimal15(double value) {
     if (value == 0.0)
         return d;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);  // d.ddddddddddddddde+XX
+    // d.ddddddddddddddde+XX, as printf's "%.14e" writes it, without its cost.
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
+    *res.ptr = '\0';
     const char* p = buf;
     QByteArray digits;
     while (*p && *p != 'e') {
@@ -254,6 +256,33 @@ QString formatScientific(const Section& sec, const Decimal& d, bool& isZero) {
     return out + e;
 }
 
+// A pattern split into its sections and parsed, kept for the few patterns
+// in use (listings format thousands of cells with two or three patterns).
+struct ParsedPattern {
+    QString pattern;
+    QStringList sections;
+    QList<Section> parsed;  // one per section
+};
+
+const ParsedPattern& parsedPattern(const QString& pattern) {
+    constexpr int kSlots = 4;
+    thread_local ParsedPattern cache[kSlots];
+    thread_local bool filled[kSlots] = {};
+    thread_local int next = 0;
+    for (int i = 0; i < kSlots; ++i)
+        if (filled[i] && cache[i].pattern == pattern)
+            return cache[i];
+    ParsedPattern& p = cache[next];
+    filled[next] = true;
+    next = (next + 1) % kSlots;
+    p.pattern = pattern;
+    p.sections = splitSections(pattern);
+    p.parsed.clear();
+    for (const QString& section : p.sections)
+        p.parsed << parseSection(section);
+    return p;
+}
+
 }  // namespace
 
 QString FormatFloat(const QString& pattern, double value) {
@@ -263,7 +292,8 @@ QString FormatFloat(const QString& pattern, double value) {
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (pattern.isEmpty())
         return FloatToText(value);
-    const QStringList sections = splitSections(pattern);
+    const ParsedPattern& parsed = parsedPattern(pattern);
+    const QStringList& sections = parsed.sections;
     const Decimal d = toDecimal15(value);
     const bool negative = value < 0;
 
@@ -275,11 +305,11 @@ QString FormatFloat(const QString& pattern, double value) {
         return sec.scientific ? formatScientific(sec, d, isZero) : formatFixed(sec, d, isZero);
     };
 
-    Section first = parseSection(sections.at(0));
+    const Section& first = parsed.parsed.at(0);
     Section sec = first;
     bool ownNegativeSection = false;
     if (negative && sections.size() > 1 && !sections.at(1).isEmpty()) {
-        sec = parseSection(sections.at(1));
+        sec = parsed.parsed.at(1);
         ownNegativeSection = true;
     }
     bool isZero = false;
@@ -287,7 +317,7 @@ QString FormatFloat(const QString& pattern, double value) {
     if (isZero) {
         // A value that rounds to zero is shown as zero, never "-0.00".
         if (sections.size() > 2 && !sections.at(2).isEmpty()) {
-            Section zs = parseSection(sections.at(2));
+            const Section& zs = parsed.parsed.at(2);
             bool z = false;
             const Decimal zero;
             body = zs.hasPlaceholder ? (zs.scientific ? formatScientific(zs, zero, z)
@@ -336,6 +366,27 @@ QString FloatToText(double value) {
 }
 
 std::optional<double> ParseNumber(const QString& text) {
+    // Plain numbers ("1234.5", "-0.25"), as listings read thousands of their
+    // own cells, skip the pattern check: from_chars takes exactly the texts of
+    // these characters that the pattern below takes.
+    if (!text.isEmpty() && text.size() < 64) {
+        char buf[64];
+        qsizetype n = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if ((u < u'0' || u > u'9') && u != u'.' && u != u'-') {
+                n = -1;
+                break;
+            }
+            buf[n++] = char(u);
+        }
+        if (n > 0) {
+            double v = 0;
+            const auto [ptr, ec] = std::from_chars(buf, buf + n, v);
+            if (ec == std::errc() && ptr == buf + n && std::isfinite(v))
+                return v;
+        }
+    }
     static const QRegularExpression re(
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString t = text.trimmed();

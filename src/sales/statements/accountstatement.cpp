@@ -6,6 +6,7 @@
 #include "platform/gridmodel.h"
 #include "core/listing/listingfill.h"
 #include "platform/numfmt.h"
+#include "platform/packedrows.h"
 #include "platform/xlsxwriter_export.h"
 #include "sales/documentlists.h"
 
@@ -35,8 +36,16 @@ enum Field { FType, FId, FDate, FBillNo, FInvoiceNo, FBilled, FReceived, FBalanc
 
 // An amount as the grid shows it, read back: the running balance adds and
 // subtracts the shown amounts, so it always agrees with the rows above it.
-double shownAmount(const QString& pattern, double value) {
-    return platform::ParseNumber(platform::FormatFloat(pattern, value)).value_or(0.0);
+double shownValue(QString shown) {
+    shown.remove(QLatin1Char(','));
+    return platform::ParseNumber(shown).value_or(0.0);
+}
+
+// Amounts come formatted: each is formatted once and read back for the balance.
+Column amountColumn(const QString& caption, int field) {
+    Column c = textColumn(caption, field);
+    c.align = platform::GridAlign::Right;
+    return c;
 }
 
 Listing statementListing() {
@@ -47,30 +56,29 @@ Listing statementListing() {
         dateColumn(QStringLiteral("日期"), FDate),
         textColumn(QStringLiteral("单号"), FBillNo),
         textColumn(QStringLiteral("发票号"), FInvoiceNo),
-        numberColumn(QStringLiteral("出库(送货)金额"), FBilled, NumberFormat::Amount)
-            .totalled()
-            .whenNull(QString()),
-        numberColumn(QStringLiteral("收款金额"), FReceived, NumberFormat::Amount).totalled().whenNull(QString()),
-        numberColumn(QStringLiteral("余额(滚动)"), FBalance, NumberFormat::Amount),
+        amountColumn(QStringLiteral("出库(送货)金额"), FBilled).totalled(),
+        amountColumn(QStringLiteral("收款金额"), FReceived).totalled(),
+        amountColumn(QStringLiteral("余额(滚动)"), FBalance),
     };
     l.captionColumn = StDate;
     l.footerCaption = QStringLiteral("合计");
     return l;
 }
 
-// The documents of one table in the range, one row per document, by date.
-QSqlQuery rangeDocuments(const QString& table, const QString& invoiceColumn, const QString& keyColumn,
-                         const StatementInputs& in) {
-    const QString sql =
-        QStringLiteral("SELECT FInterID, fbillno, %2, FDate, SUM(famount) AS amount FROM %1 "
-                       "WHERE %3 = ? AND FDate >= ? AND FDate < ? "
-                       "GROUP BY FInterID, fbillno, %2, FDate ORDER BY FDate ASC, FInterID ASC")
-            .arg(table, invoiceColumn, keyColumn);
-    return db().query(sql, {in.key.trimmed(), in.from.toString(Qt::ISODate),
-                            in.to.addDays(1).toString(Qt::ISODate)});
-}
-
 }  // namespace
+
+core::BoundSql StatementDocumentsStatement(const StatementInputs& in, bool payments) {
+    const QString table = payments ? QStringLiteral("cqsaleshoukuan") : QStringLiteral("cqsalebill");
+    const QString invoice = payments ? QStringLiteral("FInvoiceNo") : QStringLiteral("fchepai");
+    const QString key = in.kind == StatementKind::Customer ? QStringLiteral("fcs") : QStringLiteral("fcontractno");
+    core::BoundSql st;
+    st.sql = QStringLiteral("SELECT FInterID, fbillno, %2, FDate, SUM(famount) AS amount FROM %1 "
+                            "WHERE %3 = ? AND FDate >= ? AND FDate < ? "
+                            "GROUP BY FInterID, fbillno, %2, FDate ORDER BY FDate ASC, FInterID ASC")
+                 .arg(table, invoice, key);
+    st.params = {in.key.trimmed(), in.from.toString(Qt::ISODate), in.to.addDays(1).toString(Qt::ISODate)};
+    return st;
+}
 
 QString StatementCaption(StatementKind kind) {
     return kind == StatementKind::Customer ? QStringLiteral("应收款收款明细表(按客户)")
@@ -100,41 +108,41 @@ StatementResult buildStatement(const StatementInputs& in, const Formats& formats
     const QString key = in.key.trimmed();
     const QString firstDay = in.from.toString(Qt::ISODate);
     const bool byCustomer = in.kind == StatementKind::Customer;
-    const QString keyColumn = byCustomer ? QStringLiteral("fcs") : QStringLiteral("fcontractno");
-    const QString amount = formats.amount;
+    const QString pattern = formats.amount;
 
     // Bills less payments before the first day, summed by the database.
     const QString opening = byCustomer ? core::GetCustomerBalanceBefore(key, firstDay)
                                        : core::GetContractBalanceBefore(key, firstDay);
-    const double openingValue = platform::ParseNumber(opening).value_or(0.0);
+    const QString openingText = platform::FormatFloat(pattern, platform::ParseNumber(opening).value_or(0.0));
 
+    // Each amount is formatted once; the balance adds the shown amounts.
     QList<QVariantList> records;
-    double balance = shownAmount(amount, openingValue);
-    records << QVariantList{kBillType, QVariant(), QStringLiteral(" 期初(截至%1)").arg(firstDay), QVariant(),
-                            QVariant(), openingValue, QVariant(), balance};
+    double balance = shownValue(openingText);
+    records << QVariantList{kBillType, QString(), QStringLiteral(" 期初(截至%1)").arg(firstDay), QString(),
+                            QString(), openingText, QString(), openingText};
 
     // All bills of the range, then all payments: the balance follows that order.
-    QSqlQuery bills = rangeDocuments(QStringLiteral("cqsalebill"), QStringLiteral("fchepai"), keyColumn, in);
-    while (bills.next()) {
-        const double v = bills.value(4).toDouble();
-        balance += shownAmount(amount, v);
-        records << QVariantList{kBillType, bills.value(0), bills.value(3), bills.value(1), bills.value(2), v,
-                                QVariant(), balance};
-    }
     StatementResult result;
-    QSqlQuery payments =
-        rangeDocuments(QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInvoiceNo"), keyColumn, in);
-    while (payments.next()) {
-        const double v = payments.value(4).toDouble();
-        balance -= shownAmount(amount, v);
-        records << QVariantList{kPaymentType, payments.value(0), payments.value(3), payments.value(1),
-                                payments.value(2), QVariant(), v, balance};
-        result.paymentRows << int(records.size());
+    for (const bool payments : {false, true}) {
+        const core::BoundSql st = StatementDocumentsStatement(in, payments);
+        const auto rows = db().readRows(st.sql, st.params);
+        records.reserve(records.size() + rows->rowCount());
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            const QString shown = platform::FormatFloat(pattern, platform::ParseNumber(rows->text(r, 4)).value_or(0.0));
+            balance += payments ? -shownValue(shown) : shownValue(shown);
+            const QString balanceText = platform::FormatFloat(pattern, balance);
+            records << (payments ? QVariantList{kPaymentType, rows->text(r, 0), rows->text(r, 3), rows->text(r, 1),
+                                               rows->text(r, 2), QString(), shown, balanceText}
+                                 : QVariantList{kBillType, rows->text(r, 0), rows->text(r, 3), rows->text(r, 1),
+                                                rows->text(r, 2), shown, QString(), balanceText});
+            if (payments)
+                result.paymentRows << int(records.size());
+        }
     }
 
     result.listing = computeListing(statementListing(), records, formats);
-    result.openingBalance = platform::FormatFloat(amount, openingValue);
-    result.finalBalance = platform::FormatFloat(amount, balance);
+    result.openingBalance = openingText;
+    result.finalBalance = platform::FormatFloat(pattern, balance);
     result.listing.rows.back().cells[StBalance] = result.finalBalance;
     return result;
 }

@@ -13,6 +13,7 @@
 // Grid columns: 0 row number, 1 TYPE ("1" opening row and bills, "2"
 // payments; hidden), 2 ID (FInterID; hidden), 3 日期, 4 单号, 5 发票号,
 // 6 出库(送货)金额, 7 收款金额, 8 余额(滚动).
+#include "core/boundsql.h"
 #include "core/listing/listing.h"
 
 #include <QDate>
@@ -62,6 +63,10 @@ QString StatementKeyRefusal(StatementKind kind, const QString& key);
 // The names offered in the key box: visible customers, or every contract
 // number on a bill.
 QStringList StatementKeyItems(StatementKind kind);
+
+// The bills (or payments) of the range, one row per document by date: key,
+// number, invoice number, date, amount. Dates are compared as text, whole days.
+core::BoundSql StatementDocumentsStatement(const StatementInputs& inputs, bool payments);
 
 // Builds the statement. A blank key raises std::invalid_argument with the
 // refusal message.
