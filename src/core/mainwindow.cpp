@@ -409,6 +409,33 @@ QMdiSubWindow* TfrmMain::findChildWindow(const QString& key) const {
     return nullptr;
 }
 
+namespace {
+
+// The keys typed next belong to the child window brought forward: to the
+// control that last had the focus there, else to its first control in tab
+// order. Activating a child leaves the focus on the frame's navigation bar.
+void focusChild(QMdiSubWindow* sub) {
+    QWidget* window = sub->widget();
+    if (window->isAncestorOf(QApplication::focusWidget()))
+        return;
+    auto takes = [window](QWidget* w) {
+        return w && w != window && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* target = window->focusWidget();
+    if (!takes(target)) {
+        target = window->nextInFocusChain();
+        while (target != window && !takes(target))
+            target = target->nextInFocusChain();
+    }
+    if (takes(target))
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        window->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 QWidget* TfrmMain::ShowMDIChild(const QString& key) {
     if (QMdiSubWindow* sub = findChildWindow(key)) {
         if (sub->isMinimized())
@@ -417,7 +444,7 @@ QWidget* TfrmMain::ShowMDIChild(const QString& key) {
             sub->show();
         sub->raise();
         m_mdi->setActiveSubWindow(sub);
-        sub->widget()->setFocus();
+        focusChild(sub);
         return sub->widget();
     }
     const core::WindowFactory factory = core::windowFactory(key);
@@ -457,6 +484,7 @@ QWidget* TfrmMain::AddMDIChild(QWidget* window, const QString& key) {
     if (given)
         applyChildSize(m_mdi, sub, *given);
     m_mdi->setActiveSubWindow(sub);
+    focusChild(sub);
     return window;
 }
 

@@ -313,6 +313,44 @@ TEST_F(MainWindowTest, EnterMovesOnlyThroughTheFramesOwnControls) {
     g_answer = true;
 }
 
+// Opening a window from the navigation bar or a menu puts the cursor into it,
+// so the user can type at once; coming back to it returns to the control
+// the user left.
+TEST_F(MainWindowTest, ChildWindowTakesTheFocusWhenOpenedOrBroughtForward) {
+    auto withEdits = [](QWidget* window) {
+        auto* column = new QVBoxLayout(window);
+        auto* number = new QLineEdit(window);
+        number->setEnabled(false);  // like a generated document number
+        column->addWidget(number);
+        column->addWidget(new QLineEdit(window));
+        column->addWidget(new QLineEdit(window));
+        return window;
+    };
+    core::registerWindow(QStringLiteral("bill"), [&] { return withEdits(new MainTestBill); });
+    core::registerWindow(QStringLiteral("quote"), [&] { return withEdits(new MainTestQuote); });
+    TfrmMain w;
+    ASSERT_TRUE(showFrame(w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.findChild<QToolButton*>(QStringLiteral("boutstock"))->setFocus();
+
+    w.findChild<QToolButton*>(QStringLiteral("boutstock"))->click();
+    QWidget* bill = w.mdiArea()->activeSubWindow()->widget();
+    const QList<QLineEdit*> billEdits = bill->findChildren<QLineEdit*>();
+    ASSERT_EQ(billEdits.size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), billEdits[1]);
+    billEdits[2]->setFocus();
+
+    w.findChild<QToolButton*>(QStringLiteral("bquote"))->click();
+    QWidget* quote = w.mdiArea()->activeSubWindow()->widget();
+    EXPECT_EQ(QApplication::focusWidget(), quote->findChildren<QLineEdit*>().value(1));
+
+    w.findChild<QToolButton*>(QStringLiteral("boutstock"))->click();
+    EXPECT_EQ(w.mdiArea()->activeSubWindow()->widget(), bill);
+    EXPECT_EQ(QApplication::focusWidget(), billEdits[2]);
+    g_answer = true;
+}
+
 TEST_F(MainWindowTest, TipTimerShowsOneOfTheTipsOrNothing) {
     TfrmMain w;
     QStringList tips;
