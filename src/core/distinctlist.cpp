@@ -15,12 +15,6 @@ platform::Database& db() {
 // Past this many values one DISTINCT read is cheaper than a seek per value.
 constexpr int kMaxSeeks = 256;
 
-bool indexLeadsWith(const QString& table, const QString& column) {
-    return db().exists(QStringLiteral("SELECT 1 FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
-                                      "WHERE il.partial = 0 AND ii.seqno = 0 AND ii.name = ? COLLATE NOCASE"),
-                       {table, column});
-}
-
 }  // namespace
 
 QStringList ColumnTexts(const QString& sql, const QVariantList& params) {
@@ -37,7 +31,7 @@ QStringList ColumnTexts(const QString& sql, const QVariantList& params) {
 QStringList DistinctColumnTexts(const QString& table, const QString& column, bool nonEmpty) {
     const QString scan = QStringLiteral("SELECT DISTINCT %1 FROM %2%3")
                              .arg(column, table, nonEmpty ? QStringLiteral(" WHERE %1<>''").arg(column) : QString());
-    if (!indexLeadsWith(table, column))
+    if (!db().hasIndexLeadingWith(table, column))
         return ColumnTexts(scan);
     // A loose index scan: each next value is the smallest above the last one
     // (in the column's collation, as DISTINCT compares).

@@ -160,6 +160,13 @@ bool Database::hasColumn(const QString& table, const QString& column) const {
     return false;
 }
 
+bool Database::hasIndexLeadingWith(const QString& table, const QString& column) const {
+    // SQLite's catalogue; another server would ask its own.
+    return exists(QStringLiteral("SELECT 1 FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
+                                 "WHERE il.partial = 0 AND ii.seqno = 0 AND ii.name = ? COLLATE NOCASE"),
+                  {table, column});
+}
+
 void Database::begin() {
     if (m_depth == 0) {
         // A deferred transaction that reads and then writes (the counter, the

@@ -77,6 +77,8 @@ public:
     QStringList columns(const QString& table) const;
     bool hasTable(const QString& table) const;              // case-blind
     bool hasColumn(const QString& table, const QString& column) const;  // case-blind
+    // Whether a full (not partial) index of the table begins with the column.
+    bool hasIndexLeadingWith(const QString& table, const QString& column) const;
 
     // Transactions nest: only the outermost begin/commit reaches the database.
     void begin();

@@ -107,3 +107,13 @@ TEST_F(DbFixture, CatalogueListsTablesNotViewsAndColumnsInStoredCase) {
     EXPECT_TRUE(db.columns("v").isEmpty());
     EXPECT_TRUE(db.columns("missing").isEmpty());
 }
+
+TEST_F(DbFixture, IndexLeadingWithAColumnIsFoundOnlyWhenFullAndFirst) {
+    EXPECT_FALSE(db.hasIndexLeadingWith("t", "name"));
+    db.execute("CREATE INDEX ix_t_id_part ON t(id) WHERE id > 0");
+    db.execute("CREATE INDEX ix_t_name_id ON t(name, id)");
+    EXPECT_TRUE(db.hasIndexLeadingWith("t", "name"));
+    EXPECT_TRUE(db.hasIndexLeadingWith("t", "NAME"));
+    EXPECT_FALSE(db.hasIndexLeadingWith("t", "id"));  // second in one, first only in a partial one
+    EXPECT_FALSE(db.hasIndexLeadingWith("nosuch", "name"));
+}
