@@ -1,9 +1,10 @@
 #pragma once
 // One line of the bill grid as texts, addressed by the grid's fixed column
 // numbers (column 0 the row number), and the bill's cell rules.
+#include "sales/documentline.h"
+
 #include <QString>
 
-#include <array>
 #include <vector>
 
 namespace sales {
@@ -30,14 +31,7 @@ enum BillColumn : int {
     BillColumnCount = 18
 };
 
-struct BillLine {
-    std::array<QString, BillColumnCount> cells;
-
-    QString& operator[](int col) { return cells[static_cast<size_t>(col)]; }
-    const QString& operator[](int col) const { return cells[static_cast<size_t>(col)]; }
-    QString trimmed(int col) const { return (*this)[col].trimmed(); }
-    bool isEmpty(int col) const { return trimmed(col).isEmpty(); }
-};
+struct BillLine : DocumentLine<BillColumnCount> {};
 
 using BillLines = std::vector<BillLine>;
 

@@ -6,7 +6,6 @@
 #include "sales/documentgridtext.h"
 #include "sales/quotearithmetic.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace sales {
@@ -110,31 +109,10 @@ QString NextBillNumber() {
 }
 
 DocumentRefusal CheckBill(const BillDocument& doc, const QString& rule) {
-    using F = DocumentRefusal::Field;
-    if (doc.header.customer.trimmed().isEmpty())
-        return refuseSave(F::Customer, kCustomerRequired);
-    const QString billNo = doc.header.billNo.trimmed();
-    if (billNo.isEmpty())
-        return refuseSave(F::BillNo, kNumberRequired);
-    if (store().numberUsed(billNo, doc.currentId))
-        return refuseSave(F::BillNo, kNumberUsed);
-    const bool anyProduct = std::any_of(doc.lines.begin(), doc.lines.end(),
-                                        [&](const BillLine& l) { return isProductLine(l, rule); });
-    if (!anyProduct)
-        return refuseSave(F::Grid, kProductRequired);
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
-        const BillLine& l = doc.lines[i];
-        if (!isProductLine(l, rule))
-            continue;
-        for (int col : kNumberColumns)
-            if (!l.isEmpty(col) && !cellIsNumber(l, col))
-                return refuseSave(F::Grid,
-                                  QStringLiteral("第%1行【%2】不是有效的数字：%3")
-                                      .arg(i + 1)
-                                      .arg(numberCellCaption(col), l[col].trimmed()),
-                                  static_cast<int>(i), col);
-    }
-    return {};
+    if (DocumentRefusal r = store().checkHeader(doc.currentId, doc.header.customer,
+                                                doc.header.billNo))
+        return r;
+    return checkProductLines(doc.lines, rule, kNumberColumns, cellIsNumber, numberCellCaption);
 }
 
 BillSaveResult SaveBillDocument(const BillDocument& doc, const QString& rule,
@@ -156,9 +134,7 @@ BillSaveResult SaveBillDocument(const BillDocument& doc, const QString& rule,
     out.interId = place.interId;
     out.billNo = place.billNo;
 
-    for (const BillLine& l : doc.lines)
-        if (isProductLine(l, rule))
-            out.lines.push_back(l);
+    out.lines = productLines(doc.lines, rule);
     for (size_t i = 0; i < out.lines.size(); ++i) {
         BillLine& l = out.lines[i];
         // The stored values; of these the grid shows only a filled-in cost.
@@ -173,9 +149,7 @@ BillSaveResult SaveBillDocument(const BillDocument& doc, const QString& rule,
             l[BcPersonalCost] = stored[BcPersonalCost] = stored[BcPrice];
         const int entry = static_cast<int>(i) + 1;
         insertLine(doc.header, out.interId, entry, stored, out.billNo);
-        l[BcRowNo] = QString::number(entry);
-        l[BcInterID] = out.interId;
-        l[BcEntryID] = QString::number(entry);
+        l.stamp(out.interId, entry);
     }
     quotes << linkedQuotes(out.lines);
     core::SyncQuoteOutQtyFor(quotes);
@@ -223,10 +197,7 @@ BillDocument LoadBillDocument(const QString& interId, const BillSettings& settin
             h.yewuyuan = text(26);
             h.invoice = text(27);
         }
-        BillLine l;
-        l[BcRowNo] = QString::number(doc.lines.size() + 1);
-        for (int col = BcInterID; col < BillColumnCount; ++col)
-            l[col] = text(col - 1);
+        BillLine l = lineFromStoredRow<BillLine>(row, int(doc.lines.size()) + 1);
         // The bill shows a stored 0 formatted, not blank.
         l[BcQty] = gridNumber(row[BcQty - 1], settings.qtyFormat, false);
         l[BcPrice] = gridNumber(row[BcPrice - 1], settings.priceFormat, false);

@@ -39,6 +39,19 @@ bool DocumentStore::numberUsed(const QString& billNo, const QString& currentId) 
                                 {billNo, currentId.toLongLong()}) > 0;
 }
 
+DocumentRefusal DocumentStore::checkHeader(const QString& currentId, const QString& customer,
+                                           const QString& billNo) const {
+    using F = DocumentRefusal::Field;
+    if (customer.trimmed().isEmpty())
+        return refuseSave(F::Customer, kCustomerRequired);
+    const QString number = billNo.trimmed();
+    if (number.isEmpty())
+        return refuseSave(F::BillNo, kNumberRequired);
+    if (numberUsed(number, currentId))
+        return refuseSave(F::BillNo, kNumberUsed);
+    return {};
+}
+
 QString DocumentStore::nextKey() const {
     qlonglong key = core::GetNextId(m_kind.table, QStringLiteral("FInterID")).toLongLong();
     for (const auto& [table, column] : m_kind.keyReferences)

@@ -4,6 +4,7 @@
 // Every write here runs inside the transaction the caller holds, so a save
 // that fails anywhere leaves rows, counter and keys as they were. Reads
 // return stored values; turning them into grid text is documentgridtext's.
+#include "sales/documentgridtext.h"
 #include "sales/documentkind.h"
 
 #include <QList>
@@ -11,6 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <algorithm>
+#include <vector>
 
 namespace sales {
 
@@ -40,6 +44,10 @@ public:
     QString nextNumber() const;
     // Whether another document of the table carries this number ("0": any).
     bool numberUsed(const QString& billNo, const QString& currentId) const;
+    // The header checks of a save, in their order: customer, number, number
+    // used by another document of the table.
+    DocumentRefusal checkHeader(const QString& currentId, const QString& customer,
+                                const QString& billNo) const;
 
     // Where a save writes: the key and the number, or the number refused.
     struct Place {
@@ -70,5 +78,54 @@ private:
 
     const DocumentKind& m_kind;
 };
+
+// The line checks of a save, in their order: at least one product line by
+// the name/model/specification rule, and every filled number cell of a
+// product line (numberColumns, in the order checked) a number by
+// cellIsNumber(line, col); caption(col) names the column in the message.
+template <class Line, class Columns, class CellIsNumber, class Caption>
+DocumentRefusal checkProductLines(const std::vector<Line>& lines, const QString& rule,
+                                  const Columns& numberColumns, CellIsNumber cellIsNumber,
+                                  Caption caption) {
+    using F = DocumentRefusal::Field;
+    const bool anyProduct = std::any_of(lines.begin(), lines.end(),
+                                        [&](const Line& l) { return isProductLine(l, rule); });
+    if (!anyProduct)
+        return refuseSave(F::Grid, kProductRequired);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (!isProductLine(l, rule))
+            continue;
+        for (int col : numberColumns)
+            if (!l.isEmpty(col) && !cellIsNumber(l, col))
+                return refuseSave(F::Grid,
+                                  QStringLiteral("第%1行【%2】不是有效的数字：%3")
+                                      .arg(i + 1)
+                                      .arg(caption(col), l[col].trimmed()),
+                                  static_cast<int>(i), col);
+    }
+    return {};
+}
+
+// The product lines of a document, the ones a save stores.
+template <class Line>
+std::vector<Line> productLines(const std::vector<Line>& lines, const QString& rule) {
+    std::vector<Line> out;
+    for (const Line& l : lines)
+        if (isProductLine(l, rule))
+            out.push_back(l);
+    return out;
+}
+
+// A stored row read with the line's columns 1.. first: those cells as grid
+// text, and `number` in column 0. Number cells are the caller's to format.
+template <class Line>
+Line lineFromStoredRow(const QVariantList& row, int number) {
+    Line l;
+    l[0] = QString::number(number);
+    for (int col = 1; col < Line::columnCount; ++col)
+        l[col] = gridText(row[col - 1]);
+    return l;
+}
 
 }  // namespace sales

@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/documentlists.h"
 #include "sales/linegrid.h"
@@ -283,6 +284,21 @@ void LineDocumentEditor::refill(QComboBox* box, const QStringList& items) {
     box->clear();
     box->addItems(items);
     box->setEditText(text);
+}
+
+QComboBox* LineDocumentEditor::listBox(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    platform::setLongListPolicy(box);
+    return box;
+}
+
+QLineEdit* LineDocumentEditor::textBox(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
 }
 
 void LineDocumentEditor::productSelected(int modelId) {

@@ -86,6 +86,10 @@ protected:
     void showRefusal(const DocumentRefusal& refusal);
     // Refills a combo box's list and keeps the text it shows.
     static void refill(QComboBox* box, const QStringList& items);
+    // A header field: an editable list box whose list may run long (names of
+    // years of documents), or a plain text box.
+    static QComboBox* listBox(QWidget* parent, const char* name);
+    static QLineEdit* textBox(QWidget* parent, const char* name);
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -2,9 +2,10 @@
 // One line of the quote grid as texts, addressed by the grid's fixed column
 // numbers. Column 0 is the row number; the windows copy a grid row into a
 // QuoteLine, let the rules work on it and copy it back.
+#include "sales/documentline.h"
+
 #include <QString>
 
-#include <array>
 #include <vector>
 
 namespace sales {
@@ -37,14 +38,7 @@ enum QuoteColumn : int {
 // The number columns (typed through the number editor, stored as numbers).
 bool isQuoteNumberColumn(int col);
 
-struct QuoteLine {
-    std::array<QString, QuoteColumnCount> cells;
-
-    QString& operator[](int col) { return cells[static_cast<size_t>(col)]; }
-    const QString& operator[](int col) const { return cells[static_cast<size_t>(col)]; }
-    QString trimmed(int col) const { return (*this)[col].trimmed(); }
-    bool isEmpty(int col) const { return trimmed(col).isEmpty(); }
-};
+struct QuoteLine : DocumentLine<QuoteColumnCount> {};
 
 using QuoteLines = std::vector<QuoteLine>;
 

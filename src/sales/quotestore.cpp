@@ -9,7 +9,6 @@
 
 #include <QSqlQuery>
 
-#include <algorithm>
 
 namespace sales {
 
@@ -103,32 +102,20 @@ QString NextQuoteNumber() {
 }
 
 QuoteRefusal CheckQuote(const QuoteDocument& doc, const QString& rule) {
-    using F = QuoteRefusal::Field;
-    if (doc.header.customer.trimmed().isEmpty())
-        return refuseSave(F::Customer, kCustomerRequired);
-    const QString billNo = doc.header.billNo.trimmed();
-    if (billNo.isEmpty())
-        return refuseSave(F::BillNo, kNumberRequired);
-    if (store().numberUsed(billNo, doc.currentId))
-        return refuseSave(F::BillNo, kNumberUsed);
-    const bool anyProduct = std::any_of(doc.lines.begin(), doc.lines.end(),
-                                        [&](const QuoteLine& l) { return isProductLine(l, rule); });
-    if (!anyProduct)
-        return refuseSave(F::Grid, kProductRequired);
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
-        const QuoteLine& l = doc.lines[i];
-        if (!isProductLine(l, rule))
-            continue;
-        for (int col = 0; col < QuoteColumnCount; ++col) {
-            if (isQuoteNumberColumn(col) && !l.isEmpty(col) && !platform::ParseNumber(l[col]))
-                return refuseSave(F::Grid,
-                                  QStringLiteral("第%1行【%2】不是有效的数字：%3")
-                                      .arg(i + 1)
-                                      .arg(numberCellCaption(col), l[col].trimmed()),
-                                  static_cast<int>(i), col);
-        }
-    }
-    return {};
+    if (QuoteRefusal r = store().checkHeader(doc.currentId, doc.header.customer,
+                                             doc.header.billNo))
+        return r;
+    static const std::vector<int> numberColumns = [] {
+        std::vector<int> cols;
+        for (int col = 0; col < QuoteColumnCount; ++col)
+            if (isQuoteNumberColumn(col))
+                cols.push_back(col);
+        return cols;
+    }();
+    return checkProductLines(
+        doc.lines, rule, numberColumns,
+        [](const QuoteLine& l, int col) { return platform::ParseNumber(l[col]).has_value(); },
+        numberCellCaption);
 }
 
 QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& rule) {
@@ -146,16 +133,12 @@ QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& rule)
     out.billNo = place.billNo;
     out.interId = place.interId;
 
-    for (const QuoteLine& l : doc.lines)
-        if (isProductLine(l, rule))
-            out.lines.push_back(l);
+    out.lines = productLines(doc.lines, rule);
     for (size_t i = 0; i < out.lines.size(); ++i) {
         QuoteLine& l = out.lines[i];
         const int entry = static_cast<int>(i) + 1;
         insertLine(doc.header, out.interId, entry, l, out.billNo);
-        l[QcRowNo] = QString::number(entry);
-        l[QcInterID] = out.interId;
-        l[QcEntryID] = QString::number(entry);
+        l.stamp(out.interId, entry);
     }
     // Bill lines point to quote lines by position; keep their delivered
     // quantities right for the lines as now stored (this quote's only).
@@ -198,10 +181,7 @@ QuoteDocument LoadQuoteDocument(const QString& interId, const QuoteSettings& set
             h.jingshou = text(30);
             h.yewuyuan = text(31);
         }
-        QuoteLine l;
-        l[QcRowNo] = QString::number(doc.lines.size() + 1);
-        for (int col = QcInterID; col < QuoteColumnCount; ++col)
-            l[col] = text(col - 1);
+        QuoteLine l = lineFromStoredRow<QuoteLine>(row, int(doc.lines.size()) + 1);
         // The quote shows a stored 0 as an empty cell.
         l[QcQty] = gridNumber(row[QcQty - 1], settings.qtyFormat, true);
         for (int col : {QcStructCost, QcPersonalCost, QcCostMargin, QcPrice, QcQuoteMargin})

@@ -5,9 +5,9 @@
 #include "core/windowregistry.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
-#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/billprint.h"
+#include "sales/documentlinegrid.h"
 #include "sales/documentlists.h"
 #include "sales/importquote.h"
 #include "sales/linegrid.h"
@@ -21,45 +21,6 @@
 #include <QToolButton>
 
 namespace sales {
-
-namespace {
-
-QComboBox* listBox(QWidget* parent, const char* name) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    platform::setLongListPolicy(box);  // names of years of bills
-    return box;
-}
-
-QLineEdit* textBox(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-BillLine billLineFromGrid(const platform::GridModel& grid, int row) {
-    BillLine line;
-    for (int col = 0; col < BillColumnCount; ++col)
-        line[col] = grid.cell(col, row);
-    return line;
-}
-
-void billLineToGrid(platform::GridModel& grid, int row, const BillLine& line) {
-    for (int col = 1; col < BillColumnCount; ++col)
-        if (grid.cell(col, row) != line[col])
-            grid.setCell(col, row, line[col]);
-}
-
-BillLines billLinesFromGrid(const platform::GridModel& grid) {
-    BillLines lines;
-    for (int row = 1; row <= grid.lastDataRow(); ++row)
-        lines.push_back(billLineFromGrid(grid, row));
-    return lines;
-}
-
-}  // namespace
 
 TfrmSaleBill::TfrmSaleBill(QWidget* parent) : LineDocumentEditor(billKind(), parent) {
     setObjectName(QStringLiteral("frmSaleBill"));
@@ -189,23 +150,17 @@ void TfrmSaleBill::setHeader(const BillHeader& h, bool withNumberAndDate) {
 }
 
 void TfrmSaleBill::showLines(const BillLines& lines) {
-    gridModel->beginUpdate();
-    gridModel->clearRows(1, gridModel->gridRowCount() - 1);
-    gridModel->setRowCount(1 + std::max<int>(1, int(lines.size())));
-    for (size_t i = 0; i < lines.size(); ++i)
-        billLineToGrid(*gridModel, int(i) + 1, lines[i]);
-    gridModel->numberRows();
-    gridModel->endUpdate();
+    linesToGrid(*gridModel, lines);
     refreshTotals();
 }
 
 bool TfrmSaleBill::advgridCellValidate(int col, int row, QString& text) {
-    BillLine line = billLineFromGrid(*gridModel, row);
+    BillLine line = lineFromGrid<BillLine>(*gridModel, row);
     line[col] = text;
     applyBillCellRule(line, col, BillSettings::fromSysParas());
     text = line[col];
     // The edited cell too, so that the totals below see the new text.
-    billLineToGrid(*gridModel, row, line);
+    lineToGrid(*gridModel, row, line);
     refreshTotals();
     showRecentPricesOf(row);
     return true;
@@ -268,7 +223,7 @@ bool TfrmSaleBill::SaveBill() {
     BillDocument doc;
     doc.currentId = FCurrentID;
     doc.header = header();
-    doc.lines = billLinesFromGrid(*gridModel);
+    doc.lines = linesFromGrid<BillLine>(*gridModel);
     const BillSaveResult r = SaveBillDocument(doc, SysParas.NameModelSpecRule,
                                               BillSettings::fromSysParas().autoPersonalCost);
     if (!r.saved()) {

@@ -8,7 +8,6 @@
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
-#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/linegrid.h"
 #include "sales/quotelists.h"
@@ -27,25 +26,6 @@
 #include <QToolButton>
 
 namespace sales {
-
-namespace {
-
-QComboBox* listBox(QWidget* parent, const char* name) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    platform::setLongListPolicy(box);  // names of years of quotes
-    return box;
-}
-
-QLineEdit* textBox(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-}  // namespace
 
 TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : LineDocumentEditor(quoteKind(), parent) {
     setObjectName(QStringLiteral("frmSaleQuote"));

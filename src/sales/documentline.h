@@ -1,0 +1,31 @@
+#pragma once
+// One line of a line document's grid as texts, addressed by the grid's fixed
+// column numbers: column 0 the row number, 1 and 2 the stored key and line
+// number. Quote and bill lines are this with their own column count; the
+// windows copy a grid row into a line, let the rules work on it and copy it
+// back.
+#include <QString>
+
+#include <array>
+
+namespace sales {
+
+template <int ColumnCount>
+struct DocumentLine {
+    static constexpr int columnCount = ColumnCount;
+    std::array<QString, ColumnCount> cells;
+
+    QString& operator[](int col) { return cells[static_cast<size_t>(col)]; }
+    const QString& operator[](int col) const { return cells[static_cast<size_t>(col)]; }
+    QString trimmed(int col) const { return (*this)[col].trimmed(); }
+    bool isEmpty(int col) const { return trimmed(col).isEmpty(); }
+
+    // The line as stored: its number in the grid and its key and line number.
+    void stamp(const QString& interId, int entry) {
+        (*this)[0] = QString::number(entry);
+        (*this)[1] = interId;
+        (*this)[2] = QString::number(entry);
+    }
+};
+
+}  // namespace sales
