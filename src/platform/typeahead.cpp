@@ -27,10 +27,12 @@ protected:
         // Only controls of the box's own window; a click elsewhere just closes.
         if (target && target->window() == m_box->window() && target != m_box &&
             !m_box->isAncestorOf(target)) {
+            // Up to the control the click belongs to (a grid for its cell), but
+            // never to a panel or window that holds the box as well.
             QWidget* focus = target;
-            while (focus && !(focus->focusPolicy() & Qt::ClickFocus))
+            while (focus && !focus->isAncestorOf(m_box) && !(focus->focusPolicy() & Qt::ClickFocus))
                 focus = focus->parentWidget();
-            if (focus && focus->window() == m_box->window() && focus->isEnabled())
+            if (focus && !focus->isAncestorOf(m_box) && focus->isEnabled())
                 focus->setFocus(Qt::MouseFocusReason);
         }
         return true;

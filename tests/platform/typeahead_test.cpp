@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/typeahead.h"
 
@@ -19,11 +20,15 @@ struct TypeAheadForm : ::testing::Test {
     QWidget form;
     QComboBox* box = new QComboBox(&form);
     QLineEdit* amount = new QLineEdit(&form);
+    QToolButton* save = new QToolButton(&form);  // a command button that takes no focus
 
     void SetUp() override {
         auto* row = new QHBoxLayout(&form);
         row->addWidget(box);
         row->addWidget(amount);
+        save->setFocusPolicy(Qt::NoFocus);
+        form.setFocusPolicy(Qt::StrongFocus);  // as a child window's frame does
+        row->addWidget(save);
         box->setEditable(true);
         box->addItems({"East Power Co", "South Cable Trade"});
         box->setCurrentIndex(-1);
@@ -51,6 +56,12 @@ TEST_F(TypeAheadForm, ClickOnAnotherControlMovesTheFocusThere) {
     QTest::keyClicks(QApplication::focusWidget(), "100");
     EXPECT_EQ(box->currentText(), QStringLiteral("Cable"));
     EXPECT_EQ(amount->text(), QStringLiteral("100"));
+}
+
+TEST_F(TypeAheadForm, ClickOnAControlWithoutFocusLeavesItInTheBox) {
+    clickThroughPopup(save->mapToGlobal(save->rect().center()));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(box->hasFocus());
 }
 
 TEST_F(TypeAheadForm, ClickOnAMatchStillChoosesIt) {
