@@ -295,6 +295,17 @@ void BM_QuoteSave(benchmark::State& state) {
     const sales::QuoteDocument doc = sales::LoadQuoteDocument(id, sales::QuoteSettings::fromSysParas());
     const double floorMs = bestMs([&] { core::SyncQuoteOutQtyFor({id.toLongLong()}); }, 20);
     const double fullSyncMs = bestMs([] { core::SyncQuoteOutQty(); }, 1);
+    // What any write transaction costs on this disk: one row changed and
+    // committed (the journal's and the file's flushes). Run an even number
+    // of times, so the row ends as it was.
+    const double commitMs = bestMs(
+        [] {
+            platform::Transaction t(db());
+            db().execute(QStringLiteral("UPDATE pisysparameter SET fhide = 1 - fhide WHERE fname = ?"),
+                         {QStringLiteral("单据编号(报价)")});
+            t.commit();
+        },
+        10);
     const double total = timedLoop(state, [&] {
         const sales::QuoteSaveResult r = sales::SaveQuoteDocument(doc, SysParas.NameModelSpecRule);
         if (r.refusal)
@@ -302,6 +313,7 @@ void BM_QuoteSave(benchmark::State& state) {
     });
     state.counters["lines"] = double(doc.lines.size());
     state.counters["full_sync_ms"] = fullSyncMs;
+    state.counters["one_row_commit_ms"] = commitMs;
     report(state, total, floorMs);
 }
 BENCHMARK(BM_QuoteSave)->UseManualTime()->Unit(benchmark::kMillisecond);
