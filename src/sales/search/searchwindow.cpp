@@ -7,6 +7,7 @@
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/documentframe.h"
 #include "sales/documentlists.h"
@@ -99,6 +100,7 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(QWidget* parent) : QWidget(parent
     edcs->setMinimumWidth(180);
     edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
     edcs->completer()->setFilterMode(Qt::MatchContains);
+    platform::setLongListPolicy(edcs, 20);  // every customer of the file
     dtpfrom = new QDateEdit(panel);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     dtpto = new QDateEdit(panel);

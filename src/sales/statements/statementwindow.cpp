@@ -7,6 +7,7 @@
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 #include "platform/messages.h"
 #include "sales/documentopener.h"
 
@@ -58,6 +59,7 @@ StatementWindow::StatementWindow(StatementKind kind, QWidget* parent)
     edcs->setInsertPolicy(QComboBox::NoInsert);
     edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
     edcs->completer()->setFilterMode(Qt::MatchContains);
+    platform::setLongListPolicy(edcs, 20);  // every customer or contract of the file
     dtpfrom = new QDateEdit(QDate::currentDate(), this);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
     dtpend = new QDateEdit(QDate::currentDate(), this);
