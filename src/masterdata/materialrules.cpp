@@ -2,7 +2,6 @@
 
 #include "core/classtrees.h"
 #include "core/datafunctions.h"
-#include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/numfmt.h"
 
@@ -168,11 +167,6 @@ PriceChange changeMaterialPrice(int itemId, const QString& typed, const QString&
     tx.commit();
     change.result = PriceChangeResult::Changed;
     return change;
-}
-
-QString formatMaterialPrice(double price) {
-    const QString pattern = ::SysParas.PriceFormat.trimmed();
-    return platform::FormatFloat(pattern.isEmpty() ? QStringLiteral("0.00") : pattern, price);
 }
 
 bool deleteMaterialIfUnused(int itemId) {

@@ -87,10 +87,6 @@ struct PriceChange {
 PriceChange changeMaterialPrice(int itemId, const QString& typed, const QString& user,
                                 const QDateTime& when = QDateTime::currentDateTime());
 
-// How a price shows in the grid after a change: the price pattern of the
-// parameters ("0.00" when none is set).
-QString formatMaterialPrice(double price);
-
 // Deletes a material no product uses: refused (false, nothing deleted) when
 // cqrelate or the consumption table cqconsume names it. One transaction.
 bool deleteMaterialIfUnused(int itemId);

@@ -87,8 +87,7 @@ void TfrmMaterial::advgridCellValidate(int col, int row, QString& text, bool& va
     valid = true;
     switch (change.result) {
     case PriceChangeResult::Changed:
-        text = formatMaterialPrice(change.newPrice);
-        return;
+        return;  // the cell keeps the text as typed, as the log row does
     case PriceChangeResult::NotANumber:
         valid = false;  // the cell keeps the price it showed
         throw std::runtime_error(

@@ -23,8 +23,8 @@ public:
     void sbAddMaterialClick() { addItemClick(); }
     void sbdeleteMaterialClick() { deleteItemClick(); }
     // The price typed into a cell (the grid's validation, see materialrules.h):
-    // an accepted price shows with the price pattern; a refused, unchanged or
-    // unreadable one leaves the cell as it was (valid false).
+    // an accepted price stays as typed; a refused, unchanged or unreadable one
+    // leaves the cell as it was (valid false).
     void advgridCellValidate(int col, int row, QString& text, bool& valid);
 
 protected:

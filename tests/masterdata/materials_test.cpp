@@ -197,16 +197,19 @@ TEST_F(MaterialTest, PriceWindowListsAClassAndTakesTypedPrices) {
     EXPECT_FALSE(g.cellColor(MaterialPriceColumn, 1).isValid());
     EXPECT_EQ(g.headerHint(MaterialPriceColumn), kPriceHint);
 
-    QString text = QStringLiteral("65");
+    // An accepted price stays as typed, whatever the price pattern: the
+    // grid shows stored prices unformatted and the log keeps the typed text.
+    QString text = QStringLiteral("65.50");
     bool valid = false;
     w.advgridCellValidate(MaterialPriceColumn, 1, text, valid);
     EXPECT_TRUE(valid);
-    EXPECT_EQ(text, QStringLiteral("65.000"));
-    EXPECT_DOUBLE_EQ(price(10), 65);
+    EXPECT_EQ(text, QStringLiteral("65.50"));
+    EXPECT_DOUBLE_EQ(price(10), 65.5);
     ASSERT_EQ(logRows().size(), 1);
+    EXPECT_EQ(logRows().first().at(4), QStringLiteral("65.50"));
     EXPECT_EQ(logRows().first().at(5), QStringLiteral("张三"));
 
-    for (const char* typed : {"-3", "65", " "}) {
+    for (const char* typed : {"-3", "65.5", " "}) {
         text = QLatin1String(typed);
         valid = true;
         w.advgridCellValidate(MaterialPriceColumn, 1, text, valid);
@@ -216,13 +219,13 @@ TEST_F(MaterialTest, PriceWindowListsAClassAndTakesTypedPrices) {
     text = QStringLiteral("abc");
     EXPECT_THROW(w.advgridCellValidate(MaterialPriceColumn, 1, text, valid), std::runtime_error);
     EXPECT_FALSE(valid);
-    EXPECT_DOUBLE_EQ(price(10), 65);
+    EXPECT_DOUBLE_EQ(price(10), 65.5);
 
     // Other columns are left alone.
     text = QStringLiteral("x");
     w.advgridCellValidate(MaterialNameColumn, 1, text, valid);
     EXPECT_EQ(text, QStringLiteral("x"));
-    EXPECT_DOUBLE_EQ(price(10), 65);
+    EXPECT_DOUBLE_EQ(price(10), 65.5);
 
     // Delete: refused while consumed, with the window's message.
     db().execute(QStringLiteral("insert into cqconsume(FModelID,FEntryID,FMaterialID,FConsume) values(5,1,10,1)"));
