@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -108,8 +110,12 @@ TfrmAddMaterial::TfrmAddMaterial(QWidget* parent) : QDialog(parent) {
 
 void TfrmAddMaterial::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !std::exchange(m_shown, true))
-        guarded(this, [this] { FormShow(); });
+    if (event->spontaneous() || std::exchange(m_shown, true))
+        return;
+    // Centred on the desktop, not over the price window in its corner.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    guarded(this, [this] { FormShow(); });
 }
 
 void TfrmAddMaterial::FormShow() {

@@ -6,6 +6,7 @@
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
 #include "masterdata/changepricewindow.h"
+#include "masterdata/materialdialog.h"
 #include "masterdata/materialrules.h"
 #include "masterdata/materialwindow.h"
 #include "masterdata/windows.h"
@@ -14,7 +15,9 @@
 #include "platform/gridview.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -236,6 +239,20 @@ TEST_F(MaterialTest, PriceWindowListsAClassAndTakesTypedPrices) {
                                              QStringLiteral("info:原材料【铜】已经被产品调用，不能删除此原材料！")}));
     EXPECT_EQ(g.cell(MaterialKeyColumn, 1), QStringLiteral("10"));
     SysParas = {};
+}
+
+TEST_F(MaterialTest, DialogOpensCentredOnTheDesktopWithItsClassChosen) {
+    // The price window sits in the screen's corner; the dialog does not.
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 120);
+    owner.show();
+    TfrmAddMaterial dialog(&owner);
+    dialog.ClassId = QStringLiteral("2");
+    dialog.show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((dialog.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    ASSERT_TRUE(dialog.tvmaterial->currentItem());
+    EXPECT_EQ(dialog.tvmaterial->currentItem()->text(0), QStringLiteral("绝缘"));
 }
 
 TEST_F(MaterialTest, PriceWindowHidesWhenClosed) {
