@@ -58,6 +58,8 @@ TEST_F(KnowledgeTest, WindowShowsTopicsAndHidesWhatIsHidden) {
     db().execute(QStringLiteral("delete from cqkconductor"));
     TfrmKnowledge w;
     w.show();
+    // The long note in the status bar is cut, not widening the window.
+    EXPECT_EQ(w.size(), QSize(673, 470));
     ASSERT_EQ(w.tvknowledge->topLevelItemCount(), 2);
     EXPECT_EQ(w.tvknowledge->topLevelItem(0)->text(0), QStringLiteral("电线电缆型号代号的含义"));
     EXPECT_TRUE(w.grid()->cell(1, 1).isEmpty());  // nothing until a topic is chosen
