@@ -6,6 +6,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
+#include "platform/typeahead.h"
 #include "sales/billprint.h"
 #include "sales/documentlinegrid.h"
 #include "sales/documentlists.h"
@@ -61,6 +62,8 @@ void TfrmSaleBill::buildHeader() {
     edzhidan = listBox(this, "edzhidan");
     edjingshou = listBox(this, "edjingshou");
     edyewuyuan = listBox(this, "edyewuyuan");
+    for (QComboBox* names : {edzhidan, edjingshou, edyewuyuan})
+        platform::setDropDownWhileTyping(names);
 
     auto put = [&](int row, int pair, const QString& label, QWidget* w) {
         auto* l = new QLabel(label, this);

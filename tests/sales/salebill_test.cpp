@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -138,6 +140,32 @@ TEST_F(SaleBillWindow, OpensAsNewBillWithNextNumberOneLineAndItsLists) {
     w->spnewbillClick();
     EXPECT_EQ(w->gridModel->lastDataRow(), 2);
     EXPECT_GE(w->edcontractno->findText(QStringLiteral("HT-7")), 0);
+}
+
+// The made-by, handled-by and salesperson boxes offer the names used on
+// earlier bills while the user types, like the customer box.
+TEST_F(SaleBillWindow, NameBoxesDropDownWhileTyping) {
+    db().execute(QStringLiteral("INSERT INTO cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fzhidan,"
+                                "fjingshou,fyewuyuan) VALUES(90,1,'XS90','2026-01-05','A','Zhang San',"
+                                "'Li Si','Wang Wu')"));
+    w->spnewbillClick();  // reads the lists again
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const std::pair<QComboBox*, const char*> boxes[] = {
+        {w->edzhidan, "San"}, {w->edjingshou, "Si"}, {w->edyewuyuan, "Wu"}};
+    for (const auto& [box, typed] : boxes) {
+        box->setFocus();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed));
+        QCompleter* completer = box->completer();
+        ASSERT_NE(completer, nullptr) << typed;
+        // Inline completion has no list at all; the matches must show in one.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return completer->popup() && completer->popup()->isVisible(); }, 500))
+            << typed;
+        EXPECT_EQ(completer->completionCount(), 1) << typed;
+        if (completer->popup())
+            completer->popup()->hide();
+    }
 }
 
 TEST_F(SaleBillWindow, CellRulesWriteAmountsUnitsAndTotals) {
