@@ -2,7 +2,9 @@
 
 #include "platform/messages.h"
 #include "report/designer/designfiles.h"
+#include "report/columnwidths.h"
 #include "report/marginform.h"
+#include "report/pagebuilder.h"
 #include "report/printing.h"
 #include "report/reportcontrol.h"
 #include "report/reportruntime.h"
@@ -117,6 +119,7 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     m_canvas->setPalette(sp);
     ReportControl1 = new TReportControl(m_canvas);
     ReportControl1->SetCreportEdit(false);
+    ReportControl1->SetPageMouse(true);
     ReportControl1->setEnabled(m_rt.EnableEdit);
     m_scroll->setWidget(m_canvas);
     // The page is centred whenever the scroll box changes size, which happens
@@ -156,6 +159,7 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     connect(EditVltk, &QToolButton::clicked, this, &TPreviewForm::EditVltkClick);
     connect(CloseBtn, &QToolButton::clicked, this, &QDialog::reject);
     connect(ReportControl1, &TReportControl::mouseReleased, this, &TPreviewForm::Zoom100);
+    connect(ReportControl1, &TReportControl::edgeDragged, this, &TPreviewForm::ColumnWidthFeedback);
 
     showPage();
     updateStatus();
@@ -315,6 +319,20 @@ void TPreviewForm::PageSetupClick() {
         But1Click();
     }
     ZoomToFit();
+}
+
+void TPreviewForm::ColumnWidthFeedback() {
+    const int detail = m_rt.DetailLineIndex();
+    if (m_busy || detail == 0 || PreviewFromSetDataRunning() || m_rt.ReportFile().isEmpty())
+        return;
+    const TReportTable& page = ReportControl1->Table();
+    QString error;
+    if (!ApplyColumnWidths(m_rt.ReportFile(), CaptureColumnWidths(page, detail, page.LinesBeforeFooter),
+                           FirstSumAllLine(), &error)) {
+        platform::showInfo(this, error);
+        return;
+    }
+    RebuildCurrentPage();
 }
 
 void TPreviewForm::EditVltkClick() {

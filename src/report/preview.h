@@ -40,6 +40,9 @@ public:
     void ZoomToFit();
     void PageSetupClick();
     void PrintBtnClick();
+    // Widths dragged on the shown page go into the template's matching
+    // lines and the pages are built again.
+    void ColumnWidthFeedback();
     // The designer on the template; the pages are built again afterwards.
     void EditVltkClick();
     void RebuildCurrentPage();

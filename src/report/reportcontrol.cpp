@@ -277,6 +277,7 @@ void TReportControl::RepaintChanges() {
 
 void TReportControl::ClearTable() {
     dropEditor();
+    endTracking();
     m_table.Clear();
     m_editor.TableReplaced();
     m_editor.TakeDamage();
@@ -294,6 +295,7 @@ bool TReportControl::LoadFromFile(const QString& fileName, QString* error) {
     }
     const int zoom = m_table.Header.Zoom;
     dropEditor();
+    endTracking();
     m_table.Swap(table);
     m_table.Header.Zoom = zoom;
     PageSizeCache().Width = m_table.Header.PageWidthPx;

@@ -58,6 +58,9 @@ public:
     bool CreportEdit() const { return m_edit; }
     void SetCreportEdit(bool edit) { m_edit = edit; }
     bool PreviewMode() const { return m_previewMode; }
+    // A shown page answers the mouse as a template does (the preview's
+    // column-width feedback); editing mode always does.
+    void SetPageMouse(bool on) { m_pageMouse = on; }
     void SetPreviewMode(bool on);
 
     // The shown table; its header carries page size, margins and zoom.
@@ -118,6 +121,8 @@ signals:
     void contextMenuWanted(const QPoint& globalPos);
     // Editing mode: a drag or typing changed the table.
     void tableChanged();
+    // A line or column edge was dragged to a new place.
+    void edgeDragged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -130,6 +135,7 @@ protected:
 private:
     void resizeToZoom();
     double scale() const;
+    bool interactive() const { return m_edit || m_pageMouse; }
     QPoint toPage(const QPoint& widgetPos) const;
     QRect toWidget(const QRect& pageRect) const;
     void setCursorFor(const QPoint& pagePos);
@@ -137,12 +143,14 @@ private:
     void editorTextChanged();
     void placeEditor();
     void takeEditorText();
-    void dropEditor();   // without taking its text (the cell is going)
+    void dropEditor();
+    void endTracking();  // a drag in progress is forgotten (the table goes)   // without taking its text (the cell is going)
 
     TReportTable m_table;
     TableEditor m_editor{m_table};
     bool m_edit = false;
     bool m_previewMode = false;
+    bool m_pageMouse = false;
     // Mouse tracking: a selection drag or an edge drag between press and release.
     bool m_selecting = false;
     TReportCell* m_startCell = nullptr;

@@ -54,7 +54,7 @@ void TReportControl::setCursorFor(const QPoint& p) {
 }
 
 void TReportControl::mousePressEvent(QMouseEvent* event) {
-    if (!m_edit || event->button() != Qt::LeftButton) {
+    if (!interactive() || event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -84,7 +84,7 @@ void TReportControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void TReportControl::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_edit) {
+    if (!interactive()) {
         QWidget::mouseMoveEvent(event);
         return;
     }
@@ -113,9 +113,15 @@ void TReportControl::feedbackChanged(std::int32_t old) {
     }
 }
 
+void TReportControl::endTracking() {
+    m_selecting = false;
+    m_startCell = nullptr;
+    m_edgeDrag = EdgeDrag{};
+}
+
 void TReportControl::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
-    if (m_edit && event->button() == Qt::LeftButton) {
+    if (interactive() && event->button() == Qt::LeftButton) {
         if (m_edgeDrag.mode != EdgeDrag::None) {
             const EdgeDrag drag = m_edgeDrag;
             const std::int32_t at = m_dragValue;
@@ -124,6 +130,7 @@ void TReportControl::mouseReleaseEvent(QMouseEvent* event) {
             if (m_editor.FinishEdgeDrag(drag, at)) {
                 RepaintChanges();
                 emit tableChanged();
+                emit edgeDragged();
             }
         }
         if (m_selecting) {
@@ -136,7 +143,7 @@ void TReportControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TReportControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!m_edit || event->button() != Qt::LeftButton || !EditAllowed()) {
+    if (!interactive() || event->button() != Qt::LeftButton || !EditAllowed()) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
@@ -147,7 +154,7 @@ void TReportControl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TReportControl::contextMenuEvent(QContextMenuEvent* event) {
-    if (!m_edit) {
+    if (!interactive()) {
         QWidget::contextMenuEvent(event);
         return;
     }

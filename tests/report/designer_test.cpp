@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QDir>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -392,6 +394,35 @@ TEST_F(DesignerFromPreview, EditTemplateOpensTheDesignerOnTheTemplateAndRebuilds
     EXPECT_TRUE(enabled);
     EXPECT_EQ(designed, rt.ReportFile());
     EXPECT_EQ(firstCell, QStringLiteral("改过的"));
+}
+
+TEST_F(DesignerFromPreview, AColumnEdgeDraggedOnAPageReachesTheTemplate) {
+    load(2, 20);
+    rt.EnableEdit = true;
+    QList<int> widths;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        f.Zoom100();
+        TReportControl* c = f.ReportControl();
+        const TRect r = c->Table().CellAt(0, 0)->CellRect();
+        const QPoint from(r.right - 1, r.top + 5), to(r.right + 50, r.top + 5);
+        for (auto [type, at, button, buttons] :
+             {std::tuple{QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseMove, to, Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+            QMouseEvent e(type, QPointF(at), c->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(c, &e);
+        }
+        for (int l = 0; l < c->Table().LineCount(); ++l)
+            widths << c->Table().CellAt(l, 0)->CellWidth();
+    });
+    rt.PreviewReport(true);
+    ASSERT_FALSE(widths.isEmpty());
+    for (int w : widths)
+        EXPECT_EQ(w, 150);   // the rebuilt page
+    TReportTable saved;
+    ASSERT_TRUE(LoadTemplateFile(rt.ReportFile(), saved));
+    for (int l = 0; l < saved.LineCount(); ++l)
+        EXPECT_EQ(saved.CellAt(l, 0)->CellWidth(), 150);
 }
 
 TEST(DesignerFiles, AShippedTemplateIsEditedInItsWorkingCopy) {
