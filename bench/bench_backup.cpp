@@ -9,14 +9,14 @@
 // a temporary folder. The copies go to a temporary folder and are removed.
 #include <benchmark/benchmark.h>
 
+#include "benchdb.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "app/database_setup.h"
 #include "core/backup.h"
@@ -59,29 +59,10 @@ BENCHMARK(BM_PrepareRestore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
-    QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db=", 5) == 0)
-            path = QString::fromLocal8Bit(argv[i] + 5);
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
     try {
-        if (path.isEmpty()) {
-            const double scale = qEnvironmentVariableIsSet("VELTRANO_BENCH_SCALE")
-                                     ? qEnvironmentVariable("VELTRANO_BENCH_SCALE").toDouble()
-                                     : 0.1;
-            path = tmp.filePath(QStringLiteral("bench.db"));
-            std::fprintf(stderr, "no --db given: generating a data set at scale %g into %s\n", scale,
-                         qPrintable(path));
-            app::CreateDeliveredDatabase(path);
-            platform::Database gen;
-            gen.open(path, false);
-            app::UpgradeDatabase(gen);
-            synthetic::GenerateSyntheticData(gen, 1, synthetic::SyntheticDataSize::scaled(scale));
-        }
+        const QString path = bench::benchDatabase(args.db, tmp, 0.1);
         // Opened as it is: the benchmarks only read it.
         db().open(path, false);
         g_source = path;
@@ -89,10 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_backup: %s\n", e.what());
         return 1;
     }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(args);
     db().close();
     return 0;
 }

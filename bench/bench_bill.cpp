@@ -14,13 +14,14 @@
 // neither is there).
 #include <benchmark/benchmark.h>
 
+#include "benchdb.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "app/database_setup.h"
@@ -198,32 +199,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    QString sqlOut;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db=", 5) == 0)
-            path = QString::fromLocal8Bit(argv[i] + 5);
-        else if (std::strncmp(argv[i], "--write-sql=", 12) == 0)
-            sqlOut = QString::fromLocal8Bit(argv[i] + 12);
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv, {QStringLiteral("--write-sql=")});
+    const QString sqlOut = args.options.value(QStringLiteral("--write-sql="));
     QTemporaryDir tmp;
     try {
-        if (path.isEmpty()) {
-            const double scale = qEnvironmentVariableIsSet("VELTRANO_BENCH_SCALE")
-                                     ? qEnvironmentVariable("VELTRANO_BENCH_SCALE").toDouble()
-                                     : 0.01;
-            path = tmp.filePath(QStringLiteral("bench.db"));
-            std::fprintf(stderr, "no --db given: generating a data set at scale %g into %s\n", scale,
-                         qPrintable(path));
-            app::CreateDeliveredDatabase(path);
-            platform::Database gen;
-            gen.open(path, false);
-            app::UpgradeDatabase(gen);
-            synthetic::GenerateSyntheticData(gen, 1, synthetic::SyntheticDataSize::scaled(scale));
-        }
+        const QString path = bench::benchDatabase(args.db, tmp, 0.01);
         app::InitDatabase(path);
         // The bill the benchmarks open and save, stored once.
         const BillSaveResult r = SaveBillDocument(makeBill(), QStringLiteral("1"), false);
@@ -238,10 +218,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bill: %s\n", e.what());
         return 1;
     }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(args);
     // The file is a copy the caller throws away; the bill stays in it.
     db().close();
     return 0;

@@ -8,13 +8,13 @@
 // generated first into a temporary folder.
 #include <benchmark/benchmark.h>
 
+#include "benchdb.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "app/database_setup.h"
 #include "core/gridfill.h"
@@ -77,39 +77,17 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db=", 5) == 0)
-            path = QString::fromLocal8Bit(argv[i] + 5);
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
     try {
-        if (path.isEmpty()) {
-            const double scale = qEnvironmentVariableIsSet("VELTRANO_BENCH_SCALE")
-                                     ? qEnvironmentVariable("VELTRANO_BENCH_SCALE").toDouble()
-                                     : 0.1;
-            path = tmp.filePath(QStringLiteral("bench.db"));
-            std::fprintf(stderr, "no --db given: generating a data set at scale %g into %s\n", scale,
-                         qPrintable(path));
-            app::CreateDeliveredDatabase(path);
-            platform::Database gen;
-            gen.open(path, false);
-            app::UpgradeDatabase(gen);
-            synthetic::GenerateSyntheticData(gen, 1, synthetic::SyntheticDataSize::scaled(scale));
-        }
+        const QString path = bench::benchDatabase(args.db, tmp, 0.1);
         // Opened as it is, without the upgrade: the benchmarks only read.
         platform::Database::instance().open(path, false);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_lists: %s\n", e.what());
         return 1;
     }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(args);
     platform::Database::instance().close();
     return 0;
 }

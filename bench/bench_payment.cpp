@@ -15,6 +15,8 @@
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
+#include "benchdb.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QSqlQuery>
@@ -23,8 +25,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "app/database_setup.h"
 #include "app/indexes.h"
@@ -213,29 +213,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db=", 5) == 0)
-            path = QString::fromLocal8Bit(argv[i] + 5);
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
     try {
-        if (path.isEmpty()) {
-            const double scale = qEnvironmentVariableIsSet("VELTRANO_BENCH_SCALE")
-                                     ? qEnvironmentVariable("VELTRANO_BENCH_SCALE").toDouble()
-                                     : 0.1;
-            path = tmp.filePath(QStringLiteral("bench.db"));
-            std::fprintf(stderr, "no --db given: generating a data set at scale %g into %s\n", scale,
-                         qPrintable(path));
-            app::CreateDeliveredDatabase(path);
-            platform::Database gen;
-            gen.open(path, false);
-            app::UpgradeDatabase(gen);
-            synthetic::GenerateSyntheticData(gen, 1, synthetic::SyntheticDataSize::scaled(scale));
-        }
+        const QString path = bench::benchDatabase(args.db, tmp, 0.1);
         // Opened as it is: the benchmarks only read. Without the program's
         // indexes the figures would measure full scans, so say which are missing.
         db().open(path, false);
@@ -254,10 +235,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keys: customer %s, contract %s, invoice %s\n", qPrintable(customer()),
                  qPrintable(contract()), qPrintable(invoice()));
     platform::setMessageHook(&quietMessages);
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(args);
     sqlite3_close(g_raw);
     db().close();
     return 0;

@@ -9,6 +9,8 @@
 // a temporary folder.
 #include <benchmark/benchmark.h>
 
+#include "benchdb.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "app/database_setup.h"
@@ -141,46 +142,19 @@ BENCHMARK(BM_SyncBillPersonalCost)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
-    QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db=", 5) == 0)
-            path = QString::fromLocal8Bit(argv[i] + 5);
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
     try {
-        if (path.isEmpty()) {
-            const double scale = qEnvironmentVariableIsSet("VELTRANO_BENCH_SCALE")
-                                     ? qEnvironmentVariable("VELTRANO_BENCH_SCALE").toDouble()
-                                     : 0.1;
-            path = tmp.filePath(QStringLiteral("bench.db"));
-            std::fprintf(stderr, "no --db given: generating a data set at scale %g into %s\n", scale,
-                         qPrintable(path));
-            app::CreateDeliveredDatabase(path);
-            platform::Database gen;
-            gen.open(path, false);
-            app::UpgradeDatabase(gen);
-            synthetic::GenerateSyntheticData(gen, 1, synthetic::SyntheticDataSize::scaled(scale));
-        }
-        else {
-            // The sync benchmarks write: they run on a copy, and the
-            // generator's shared file stays as it is.
-            const QString copy = tmp.filePath(QStringLiteral("bench.db"));
-            if (!QFile::copy(path, copy))
-                throw std::runtime_error("cannot copy " + path.toStdString());
-            path = copy;
-        }
+        // The sync benchmarks write: they run on a copy, and the
+        // generator's shared file stays as it is.
+        const QString path =
+            bench::benchDatabase(args.db, tmp, 0.1, bench::GivenFile::Copy);
         app::InitDatabase(path);  // opens, upgrades (indexes included), loads the parameters
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_routines: %s\n", e.what());
         return 1;
     }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(args);
     db().close();
     return 0;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// What every benchmark program over a generated database does before and
+// after its benchmarks: reading --db=FILE (or $VELTRANO_BENCH_DB), generating
+// a smaller data set when none is given, copying the file for benchmarks that
+// write, and handing the remaining arguments to Google Benchmark.
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+class QTemporaryDir;
+
+namespace bench {
+
+struct BenchArgs {
+    QString db;  // --db=FILE, else $VELTRANO_BENCH_DB; empty: none given
+    QHash<QString, QString> options;  // the program's own "--name=" options given
+    std::vector<char*> rest;          // for Google Benchmark, argv[0] first
+};
+
+// Takes --db= and each of `options` (written "--name=") out of the arguments.
+BenchArgs parseBenchArgs(int argc, char** argv, const QStringList& options = {});
+
+enum class GivenFile { ReadAsItIs, Copy };
+
+// The database file the benchmarks run on. None given: a data set of
+// $VELTRANO_BENCH_SCALE (default defaultScale) generated into dir. Given and
+// Copy: a copy in dir, so that benchmarks that write leave the generator's
+// shared file as it is. Throws on failure.
+QString benchDatabase(const QString& given, const QTemporaryDir& dir, double defaultScale,
+                      GivenFile use = GivenFile::ReadAsItIs);
+
+// Runs the registered benchmarks with the remaining arguments.
+void runBenchmarks(BenchArgs& args);
+
+}  // namespace bench
