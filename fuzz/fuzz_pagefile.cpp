@@ -1,37 +1,19 @@
 // Fuzz target for the page-file reader as the preview and the print job use
 // it: any bytes must be refused cleanly, or give a page that is drawn (cells,
 // borders, pictures, merges) onto an image without fault.
+#include "guiapp.h"
 #include "report/pagefile.h"
 #include "report/printing.h"
 #include "report/reporttable.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// Text measuring and drawing need fonts, so a headless application runs once.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "fuzz_pagefile";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ensureApplication();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    fuzz::ensureGuiApplication("fuzz_pagefile");
+    const QByteArray bytes = fuzz::inputBytes(data, size);
     report::TReportTable page;
     QString error;
     if (!report::ReadPageBytes(bytes, page, &error)) {

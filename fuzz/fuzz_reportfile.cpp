@@ -1,35 +1,17 @@
 // Fuzz target for the reader of template and page files (both share one
 // layout and one reader): any bytes must be refused cleanly or give a table
 // that can be written and read again, and whose merges the model can work on.
+#include "guiapp.h"
 #include "report/reportline.h"
 #include "report/reporttable.h"
 #include "report/templatefile.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// Text measuring needs fonts, so a headless application runs once.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "fuzz_reportfile";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ensureApplication();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    fuzz::ensureGuiApplication("fuzz_reportfile");
+    const QByteArray bytes = fuzz::inputBytes(data, size);
     report::TReportTable table;
     report::ReportFileExtras extras;
     if (!report::ParseReportFile(bytes, table, &extras))
