@@ -105,7 +105,6 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     PrevPageBtn->setEnabled(false);
     But1->setEnabled(false);
     EditVltk->setVisible(m_rt.EditVlt);
-    TReportControl::EditAllowed() = m_rt.EditVlt;
 
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(false);
@@ -120,6 +119,8 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     ReportControl1 = new TReportControl(m_canvas);
     ReportControl1->SetCreportEdit(false);
     ReportControl1->SetPageMouse(true);
+    // In-place editing on the page goes with the edit-template command.
+    TReportControl::EditAllowed() = m_rt.EditVlt;
     ReportControl1->setEnabled(m_rt.EnableEdit);
     m_scroll->setWidget(m_canvas);
     // The page is centred whenever the scroll box changes size, which happens
@@ -345,6 +346,7 @@ void TPreviewForm::EditVltkClick() {
         PickerVarValues() = m_rt.GetVarValues();
         designer::DesignTemplate(m_rt.ReportFile(), this);
     }
+    TReportControl::EditAllowed() = m_rt.EditVlt;
     RebuildCurrentPage();
     But1Click();
     ZoomToFit();

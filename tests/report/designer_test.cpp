@@ -7,6 +7,7 @@
 #include "report/designer/designfiles.h"
 #include "report/designer/recentfiles.h"
 #include "report/designer/varfieldlist.h"
+#include "report/columnwidths.h"
 #include "report/preview.h"
 #include "report/reportcontrol.h"
 #include "report/reportruntime.h"
@@ -423,6 +424,62 @@ TEST_F(DesignerFromPreview, AColumnEdgeDraggedOnAPageReachesTheTemplate) {
     ASSERT_TRUE(LoadTemplateFile(rt.ReportFile(), saved));
     for (int l = 0; l < saved.LineCount(); ++l)
         EXPECT_EQ(saved.CellAt(l, 0)->CellWidth(), 150);
+}
+
+TEST_F(DesignerFromPreview, WithoutTemplateEditingADoubleClickOpensNoEditor) {
+    load(1, 20);
+    rt.EnableEdit = true;
+    for (const bool editVlt : {false, true}) {
+        rt.EditVlt = editVlt;
+        rt.SetDataset(QStringLiteral("qx"), &rows);   // a preview drops the registrations
+        bool opened = !editVlt;
+        SetPreviewTestHook([&](TPreviewForm& f) {
+            f.Zoom100();
+            TReportControl* c = f.ReportControl();
+            const TRect r = c->Table().CellAt(0, 0)->CellRect();
+            const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(at), c->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(c, &e);
+            opened = c->EditorWindow() != nullptr;
+        });
+        rt.PreviewReport(true);
+        EXPECT_EQ(opened, editVlt);
+    }
+}
+
+TEST(DesignerColumnWidths, CaptureStaysWithinItsTableAndKeepsUncapturedCells) {
+    TReportTable page;
+    for (int l = 0; l < 50; ++l) {
+        TReportLine* line = page.AddLine();
+        for (int c = 0; c < 45; ++c)
+            line->AddCell()->SetCellWidth(20 + c);
+    }
+    const ColumnWidthTable t = CaptureColumnWidths(page, 1, 45);
+    ASSERT_EQ(t.rows.size(), 7);   // lines 0 and 1, then 45 to 49
+    EXPECT_EQ(t.rows[0].size(), kMaxWidthCells);
+    EXPECT_EQ(t.rows[6][3], 23);
+    EXPECT_EQ(CaptureColumnWidths(page, 60, 0).rows.size(), kMaxWidthRows);
+
+    // A template of more lines than were captured takes the widths of its
+    // lines before the first SumAll line only.
+    QTemporaryDir dir;
+    TReportTable tpl;
+    for (int l = 0; l < 4; ++l)
+        tpl.AddLine()->CreateCells(77, 2, 200);
+    tpl.Layout();
+    const QString file = dir.filePath(QStringLiteral("w.vlt"));
+    ASSERT_TRUE(SaveTemplateFile(file, tpl));
+    ColumnWidthTable widths;
+    widths.rows = {{60, 140}, {70}};
+    ASSERT_TRUE(ApplyColumnWidths(file, widths, 2));
+    TReportTable back;
+    ASSERT_TRUE(LoadTemplateFile(file, back));
+    EXPECT_EQ(back.CellAt(0, 0)->CellWidth(), 60);
+    EXPECT_EQ(back.CellAt(0, 1)->CellWidth(), 140);
+    EXPECT_EQ(back.CellAt(1, 0)->CellWidth(), 70);
+    EXPECT_EQ(back.CellAt(1, 1)->CellWidth(), 100);   // no captured width: kept
+    EXPECT_EQ(back.CellAt(2, 0)->CellWidth(), 100);
 }
 
 TEST(DesignerFiles, AShippedTemplateIsEditedInItsWorkingCopy) {
