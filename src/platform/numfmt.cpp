@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -283,6 +284,87 @@ const ParsedPattern& parsedPattern(const QString& pattern) {
     return p;
 }
 
+// "0", "0.0", "0.00", ...: the patterns of the number settings, shown in
+// every list cell. Returns the number of decimals, or -1 for any other pattern.
+int plainFixedDecimals(const QString& pattern) {
+    const qsizetype n = pattern.size();
+    if (n == 0 || pattern.at(0) != u'0')
+        return -1;
+    if (n == 1)
+        return 0;
+    if (n == 2 || pattern.at(1) != u'.')
+        return -1;
+    for (qsizetype i = 2; i < n; ++i)
+        if (pattern.at(i) != u'0')
+            return -1;
+    return int(n - 2);
+}
+
+// The general path's result for a plain fixed pattern, without its
+// allocations: 15 significant digits, rounded half away from zero to
+// `decimals` places, never "-0".
+QString formatPlainFixed(double value, int decimals) {
+    char digits[32];
+    int count = 0;
+    int intDigits = 0;
+    if (value != 0.0) {
+        char buf[64];
+        // d.ddddddddddddddde+XX, as printf's "%.14e" writes it, without printf.
+        const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
+        *res.ptr = '\0';
+        const char* p = buf;
+        for (; *p && *p != 'e' && count < 20; ++p)
+            if (*p >= '0' && *p <= '9')
+                digits[count++] = *p;
+        intDigits = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+    }
+    // The rounded number times 10^decimals as decimal digits, in a buffer with
+    // room for a carry and for zeros in front.
+    const int keep = intDigits + decimals;
+    if (keep > 340)
+        return {};  // left to the general path
+    char n[400];
+    int len = 0;
+    if (count > 0 && keep >= 0) {
+        n[len++] = '0';  // room for a carry
+        for (int i = 0; i < keep; ++i)
+            n[len++] = i < count ? digits[i] : '0';
+        if (keep < count && digits[keep] >= '5') {
+            int i = len - 1;
+            while (n[i] == '9')
+                n[i--] = '0';
+            ++n[i];
+        }
+    }
+    while (len < decimals + 1) {  // at least one integer digit
+        std::memmove(n + 1, n, size_t(len));
+        n[0] = '0';
+        ++len;
+    }
+    const int intLen = len - decimals;
+    int first = 0;
+    while (first < intLen - 1 && n[first] == '0')
+        ++first;
+    bool zero = true;
+    for (int i = 0; i < len; ++i)
+        if (n[i] != '0')
+            zero = false;
+    char out[420];
+    int o = 0;
+    if (value < 0 && !zero)
+        out[o++] = '-';
+    for (int i = first; i < intLen; ++i)
+        out[o++] = n[i];
+    if (decimals > 0) {
+        out[o++] = '.';
+        for (int i = intLen; i < len; ++i)
+            out[o++] = n[i];
+    }
+    return QString::fromLatin1(out, o);
+}
+
 }  // namespace
 
 QString FormatFloat(const QString& pattern, double value) {
@@ -292,6 +374,12 @@ QString FormatFloat(const QString& pattern, double value) {
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (pattern.isEmpty())
         return FloatToText(value);
+    if (const int decimals = plainFixedDecimals(pattern); decimals >= 0 && decimals <= 30 &&
+                                                           std::fabs(value) < 1e300) {
+        const QString fast = formatPlainFixed(value, decimals);
+        if (!fast.isEmpty())
+            return fast;
+    }
     const ParsedPattern& parsed = parsedPattern(pattern);
     const QStringList& sections = parsed.sections;
     const Decimal d = toDecimal15(value);

@@ -67,6 +67,29 @@ bool PackedRows::isNull(int row, int col) const {
     return !p || *p == Null;
 }
 
+double PackedRows::number(int row, int col) const {
+    qsizetype n = 0;
+    const char* p = cellData(row, col, &n);
+    if (!p)
+        return 0.0;
+    switch (*p) {
+    case Integer: {
+        qint64 v;
+        std::memcpy(&v, p + 1, sizeof v);
+        return double(v);
+    }
+    case Real: {
+        double v;
+        std::memcpy(&v, p + 1, sizeof v);
+        return v;
+    }
+    case Text:
+        return QByteArray::fromRawData(p + 1, n - 1).trimmed().toDouble();
+    default:
+        return 0.0;
+    }
+}
+
 QString PackedRows::text(int row, int col) const {
     qsizetype n = 0;
     const char* p = cellData(row, col, &n);

@@ -30,6 +30,9 @@ public:
     // empty, integers in full, reals with up to 15 significant digits.
     QString text(int row, int col) const;
     bool isNull(int row, int col) const;
+    // A cell as a number, as QVariant::toDouble reads a stored value: NULL
+    // and a text that is no number give 0.
+    double number(int row, int col) const;
     QStringList rowTexts(int row) const;
 
 private:

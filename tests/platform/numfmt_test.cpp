@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "platform/gbk.h"
 #include "platform/numfmt.h"
 
@@ -121,6 +125,27 @@ TEST(NumFmtRoundTo, RoundsLikeTheDisplay) {
     EXPECT_DOUBLE_EQ(platform::RoundTo(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(platform::RoundTo(-1.005, 2), -1.01);
     EXPECT_DOUBLE_EQ(platform::RoundTo(2.5, 0), 3);
+}
+
+// "0", "0.00" and the like take a short way; "#0", "#0.00" the general one,
+// which shows the same. Both must agree on every value.
+TEST(NumFmtFormatFloat, PlainFixedPatternsShowWhatTheGeneralPathShows) {
+    std::vector<double> values = {0.0,    -0.0,    0.5,     -0.5,   0.005, -0.005, 0.0049999, 1.005, 2.675, 5.555,
+                                  0.125,  2.5,     99.995,  999.5,  9.9999, -9.9995, 1e-9, 123456789.125,
+                                  1e14,   9.999999999999999e14, 1e15, 4e17, -3e20, 0.1 + 0.2, 1.0 / 3.0};
+    std::mt19937_64 gen(17);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> scale(-8, 16);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(unit(gen) * std::pow(10.0, scale(gen)));
+    for (int i = 0; i < 2000; ++i)  // halves at the last decimal place
+        values.push_back((std::floor(unit(gen) * 1e6) + 0.5) / 1000.0);
+    for (const char* plain : {"0", "0.0", "0.00", "0.000", "0.0000", "0.000000"}) {
+        const QString p = QString::fromLatin1(plain);
+        const QString general = QStringLiteral("#") + p;
+        for (double v : values)
+            ASSERT_EQ(FormatFloat(p, v), FormatFloat(general, v)) << plain << " " << v;
+    }
 }
 
 TEST(Gbk, RoundTripsChineseAndUsesCodePage936Bytes) {

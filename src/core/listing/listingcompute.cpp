@@ -4,9 +4,12 @@
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/numfmt.h"
+#include "platform/packedrows.h"
 
 #include <QSqlRecord>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace core::listing {
@@ -48,35 +51,89 @@ class Records {
 public:
     virtual ~Records() = default;
     virtual bool next() = 0;
+    virtual bool isNull(int field) const = 0;
+    virtual QString text(int field) const = 0;  // as core::VariantText shows it
+    virtual double number(int field) const = 0;
+};
+
+// Values read one by one as QVariants.
+class VariantRecords : public Records {
+public:
+    bool isNull(int field) const override { return value(field).isNull(); }
+    QString text(int field) const override { return VariantText(value(field)); }
+    double number(int field) const override { return value(field).toDouble(); }
+
+protected:
     virtual QVariant value(int field) const = 0;
 };
 
-class QueryRecords : public Records {
+class QueryRecords : public VariantRecords {
 public:
     explicit QueryRecords(QSqlQuery& q) : m_q(q) {}
     bool next() override { return m_q.next(); }
-    QVariant value(int field) const override { return m_q.value(field); }
 
 private:
+    QVariant value(int field) const override { return m_q.value(field); }
     QSqlQuery& m_q;
 };
 
-class ListRecords : public Records {
+class ListRecords : public VariantRecords {
 public:
     explicit ListRecords(const QList<QVariantList>& rows) : m_rows(rows) {}
     bool next() override { return ++m_at < m_rows.size(); }
-    QVariant value(int field) const override { return m_rows.at(m_at).value(field); }
 
 private:
+    QVariant value(int field) const override { return m_rows.at(m_at).value(field); }
     const QList<QVariantList>& m_rows;
     qsizetype m_at = -1;
 };
+
+// Rows read in bulk: no QVariant per value.
+class PackedRecords : public Records {
+public:
+    explicit PackedRecords(const platform::PackedRows& rows) : m_rows(rows) {}
+    bool next() override { return ++m_at < m_rows.rowCount(); }
+    bool isNull(int field) const override { return m_rows.isNull(m_at, field); }
+    QString text(int field) const override { return m_rows.text(m_at, field); }
+    double number(int field) const override { return m_rows.number(m_at, field); }
+
+private:
+    const platform::PackedRows& m_rows;
+    int m_at = -1;
+};
+
+bool looksLikeIsoDay(const QString& t);
+
+QString recordCellText(const Column& column, const Records& rec, int field, const Formats& formats) {
+    switch (column.kind) {
+    case CellKind::Key:
+    case CellKind::Text:
+        if (column.nullText && rec.isNull(field))
+            return *column.nullText;
+        return rec.text(field);
+    case CellKind::Date: {
+        const QString t = rec.text(field);
+        return looksLikeIsoDay(t) ? t.left(10) : t;
+    }
+    case CellKind::Number:
+        if (rec.isNull(field))
+            return column.nullText ? *column.nullText : platform::FormatFloat(formats.pattern(column.format), 0.0);
+        // A missing value counts 0, as the stored number of an empty field.
+        return platform::FormatFloat(formats.pattern(column.format), rec.number(field));
+    case CellKind::CheckBox:
+    case CellKind::Button:
+    case CellKind::Blank:
+        return {};
+    }
+    return {};
+}
 
 class Computation {
 public:
     Computation(const Listing& listing, const Formats& formats)
         : m_listing(listing), m_formats(formats), m_colCount(listing.gridColumnCount()),
-          m_groupSums(m_colCount, 0.0), m_footerSums(m_colCount, 0.0) {
+          m_groupSums(m_colCount, 0.0), m_footerSums(m_colCount, 0.0),
+          m_shown(size_t(m_colCount), std::numeric_limits<double>::quiet_NaN()) {
         m_result.listing = listing;
         for (int c = 1; c < m_colCount; ++c) {
             const Column& col = column(c);
@@ -100,6 +157,23 @@ public:
 private:
     const Column& column(int gridCol) const { return m_listing.columns.at(gridCol - 1); }
 
+    // A number as its cell shows it, and the value that text reads back as
+    // (read once, for the subtotal and the footer alike).
+    struct Shown {
+        QString text;
+        double value;
+    };
+    Shown shownNumber(int c, double v) const {
+        QString text = platform::FormatFloat(m_formats.pattern(column(c).format), v);
+        const bool summed = column(c).subtotal || column(c).footer;
+        const double value = summed ? displayedValue(text, column(c).caption) : 0.0;
+        return Shown{std::move(text), value};
+    }
+    double shownValue(const ListingRow& row, int c) const {
+        const double v = m_shown[size_t(c)];
+        return std::isnan(v) ? displayedValue(row.cells.at(c), column(c).caption) : v;
+    }
+
     void addRecord(const Records& rec) {
         QString key;
         QString foldedKey;
@@ -107,7 +181,7 @@ private:
             QStringList parts;
             parts.reserve(m_listing.keyFields.size());
             for (int f : m_listing.keyFields)
-                parts << VariantText(rec.value(f));
+                parts << rec.text(f);
             key = groupKey(parts);
             foldedKey = asciiFolded(key);
             if (m_details > 0 && foldedKey != m_lastKey)
@@ -130,12 +204,19 @@ private:
                 row.cells << QString();
                 continue;
             }
-            row.cells << cellText(col, col.field >= 0 ? rec.value(col.field) : QVariant(), m_formats);
+            if (col.kind == CellKind::Number && col.field >= 0 && !rec.isNull(col.field)) {
+                Shown n = shownNumber(c, rec.number(col.field));
+                row.cells << std::move(n.text);
+                m_shown[size_t(c)] = n.value;
+                continue;
+            }
+            row.cells << (col.field >= 0 ? recordCellText(col, rec, col.field, m_formats) : QString());
         }
         for (int c : m_summed)
-            m_groupSums[c] += displayedValue(row.cells.at(c), column(c).caption);
+            m_groupSums[c] += shownValue(row, c);
         for (int c : m_totalled)
-            m_footerSums[c] += displayedValue(row.cells.at(c), column(c).caption);
+            m_footerSums[c] += shownValue(row, c);
+        std::fill(m_shown.begin(), m_shown.end(), std::numeric_limits<double>::quiet_NaN());
         m_result.rows.push_back(std::move(row));
         m_lastKey = foldedKey;
         ++m_details;
@@ -194,6 +275,7 @@ private:
     QList<int> m_totalled;
     std::vector<double> m_groupSums;
     std::vector<double> m_footerSums;
+    std::vector<double> m_shown;  // the current row's numbers as shown, NaN where none
     ListingResult m_result;
     QString m_lastKey;
     int m_details = 0;
@@ -252,8 +334,10 @@ ListingResult computeListing(const Listing& listing, QSqlQuery& query, const For
 
 ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats,
                              platform::Database& db, const Progress& progress) {
-    QSqlQuery q = db.query(statement.sql, statement.params);
-    return computeListing(listing, q, formats, progress);
+    // Read in bulk first, then computed: no value passes through a QVariant.
+    const std::shared_ptr<platform::PackedRows> rows = db.readRows(statement.sql, statement.params);
+    PackedRecords records(*rows);
+    return Computation(listing, formats).run(records, progress);
 }
 
 ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats) {
