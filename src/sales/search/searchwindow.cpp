@@ -269,7 +269,15 @@ void Tfrmsalebillmanagement::sbsearchClick() {
     m_paymentFields = kind == DocumentType::Payment ? PaymentLayoutFields() : QStringList();
     m_listed = kind;
     core::listing::fillGrid(*m_grid, r);
-    m_grid->setColWidth(0, 30);
+    // The listed widths are the least a column gets; longer texts (dates
+    // with their time, long names) widen it so they can be read.
+    advgrid->autoSizeColumns();
+    m_grid->setColWidth(0, std::max(30, m_grid->colWidth(0)));
+    for (int c = 1; c < m_grid->gridColCount(); ++c) {
+        const int listed = r.listing.columns.at(c - 1).width;
+        if (!m_grid->isColHidden(c) && listed > m_grid->colWidth(c))
+            m_grid->setColWidth(c, listed);
+    }
     // Keep the place in the list after a delete or a refresh.
     if (row > 0 && m_grid->lastDataRow() > 0)
         advgrid->setCurrentCell(1, std::min(row, m_grid->lastDataRow()));

@@ -99,7 +99,10 @@ StatementWindow::StatementWindow(StatementKind kind, QWidget* parent)
     layout->addLayout(dateRow);
     layout->addLayout(commands);
     layout->addWidget(advgrid, 1);
-    setFixedSize(520, 395);
+    // Wider than the classic 520 by 395 so that the balance column shows
+    // without scrolling; the user may resize it.
+    setMinimumSize(520, 395);
+    resize(800, 520);
 
     connect(sbsearch, &QToolButton::clicked, this, [this] { command([this] { sbsearchClick(); }); });
     connect(sbexcel, &QToolButton::clicked, this, [this] { sbexcelClick(); });
