@@ -9,6 +9,7 @@
 #include "report/printing.h"
 #include "report/reportruntime.h"
 #include "report/workingtemplates.h"
+#include "support/pdfprint.h"
 #include "support/pdftext.h"
 #include "support/testdb.h"
 
@@ -24,25 +25,13 @@ using namespace sales;
 namespace {
 
 QStringList& messages() {
-    static QStringList m;
-    return m;
-}
-bool recordMessage(const QString&, const QString& text) {
-    messages() << text;
-    return true;
+    return testsupport::ScopedPdfPrint::messages();
 }
 
 TEST(BillPrint, SavedBillPrintsHeaderLinesTotalsAndCompanyRowsIntoPdf) {
     testsupport::ScopedDeliveredDatabase database;
-    QTemporaryDir dataDir;
-    const report::RuntimeHooks savedHooks = report::ReportRuntimeHooks();
-    qputenv("VELTRANO_DATA_DIR", dataDir.path().toUtf8());
-    report::SetShippedTemplateFolder(qEnvironmentVariable("VELTRANO_SOURCE_DIR") +
-                                     QStringLiteral("/resources/templates/"));
-    const QString pdf = dataDir.filePath(QStringLiteral("bill.pdf"));
-    report::PrintOutput() = {pdf, 0, 0};
-    messages().clear();
-    platform::setMessageHook(&recordMessage);
+    testsupport::ScopedPdfPrint print{QStringLiteral("bill.pdf")};
+    const QString pdf = print.pdf();
     platform::Database::instance().execute(
         QStringLiteral("UPDATE cqprintpara SET FValue=? WHERE FName=?"),
         {QStringLiteral("Torvik电缆有限公司"), QStringLiteral("公司名称")});
@@ -85,12 +74,6 @@ TEST(BillPrint, SavedBillPrintsHeaderLinesTotalsAndCompanyRowsIntoPdf) {
           core::AmountToChineseCapitals(228760), QStringLiteral("FP-0042"), r.billNo})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
-
-    platform::setMessageHook(nullptr);
-    report::PrintOutput() = {};
-    report::SetShippedTemplateFolder({});
-    report::ReportRuntimeHooks() = savedHooks;
-    qunsetenv("VELTRANO_DATA_DIR");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "report/printing.h"
 #include "report/workingtemplates.h"
+#include "support/pdfprint.h"
 #include "support/pdftext.h"
 #include "support/testdb.h"
 
@@ -21,24 +22,13 @@ using namespace sales;
 namespace {
 
 QStringList& messages() {
-    static QStringList m;
-    return m;
-}
-bool recordMessage(const QString&, const QString& text) {
-    messages() << text;
-    return true;
+    return testsupport::ScopedPdfPrint::messages();
 }
 
 TEST(PaymentReceipt, SavedPaymentPrintsItsFormCompanyAndCapitals) {
     testsupport::ScopedDeliveredDatabase database;
-    QTemporaryDir dataDir;
-    qputenv("VELTRANO_DATA_DIR", dataDir.path().toUtf8());
-    report::SetShippedTemplateFolder(qEnvironmentVariable("VELTRANO_SOURCE_DIR") +
-                                     QStringLiteral("/resources/templates/"));
-    const QString pdf = dataDir.filePath(QStringLiteral("receipt.pdf"));
-    report::PrintOutput() = {pdf, 0, 0};
-    messages().clear();
-    platform::setMessageHook(&recordMessage);
+    testsupport::ScopedPdfPrint print{QStringLiteral("receipt.pdf")};
+    const QString pdf = print.pdf();
     platform::Database& db = platform::Database::instance();
     db.execute(QStringLiteral("UPDATE cqprintpara SET FValue=? WHERE FName=?"),
                {QStringLiteral("Torvik电缆有限公司"), QStringLiteral("开户银行")});
@@ -67,11 +57,6 @@ TEST(PaymentReceipt, SavedPaymentPrintsItsFormCompanyAndCapitals) {
                              core::AmountToChineseCapitals(6250.5)})
         EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
-
-    platform::setMessageHook(nullptr);
-    report::PrintOutput() = {};
-    report::SetShippedTemplateFolder({});
-    qunsetenv("VELTRANO_DATA_DIR");
 }
 
 }  // namespace

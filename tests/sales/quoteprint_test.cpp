@@ -12,6 +12,7 @@
 #include "report/reportruntime.h"
 #include "report/workingtemplates.h"
 #include "support/pdftext.h"
+#include "support/pdfprint.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +28,10 @@ using testsupport::pdfText;
 
 namespace {
 
-QStringList& messages() {
-    static QStringList m;
-    return m;
-}
-bool recordMessage(const QString&, const QString& text) {
-    messages() << text;
-    return true;
-}
+using testsupport::ScopedPdfPrint;
 
-// The committed templates: from the source tree when the test runner names
-// it, else the copies the build puts beside the program.
-QString shippedTemplates() {
-    const QString source = qEnvironmentVariable("VELTRANO_SOURCE_DIR");
-    if (!source.isEmpty())
-        return source + QStringLiteral("/resources/templates/");
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/templates/");
+QStringList& messages() {
+    return ScopedPdfPrint::messages();
 }
 
 QuoteLine line(const QString& name, const QString& model, const QString& specification,
@@ -61,29 +50,15 @@ QuoteLine line(const QString& name, const QString& model, const QString& specifi
 class QuotePrint : public ::testing::Test {
 protected:
     testsupport::ScopedDeliveredDatabase database;
-    QTemporaryDir dataDir;
-    report::RuntimeHooks savedHooks = report::ReportRuntimeHooks();
-    QString pdf;
+    ScopedPdfPrint print{QStringLiteral("quote.pdf")};
+    const QString pdf = print.pdf();
 
     void SetUp() override {
-        qputenv("VELTRANO_DATA_DIR", dataDir.path().toUtf8());
-        report::SetShippedTemplateFolder(shippedTemplates());
-        pdf = dataDir.filePath(QStringLiteral("quote.pdf"));
-        report::PrintOutput() = {pdf, 0, 0};
-        messages().clear();
-        platform::setMessageHook(&recordMessage);
         platform::Database::instance().execute(
             QStringLiteral("UPDATE cqprintpara SET FValue=? WHERE FName=?"),
             {QStringLiteral("Torvik电缆有限公司"), QStringLiteral("公司名称")});
     }
-    void TearDown() override {
-        report::SetPreviewTestHook({});
-        platform::setMessageHook(nullptr);
-        report::PrintOutput() = {};
-        report::SetShippedTemplateFolder({});
-        report::ReportRuntimeHooks() = savedHooks;
-        qunsetenv("VELTRANO_DATA_DIR");
-    }
+    void TearDown() override { report::SetPreviewTestHook({}); }
 
     QString saveQuote(int lineCount) {
         QuoteDocument doc;
@@ -130,7 +105,7 @@ TEST_F(QuotePrint, SavedQuotePrintsCustomerLinesTotalAndCapitalsIntoPdf) {
     EXPECT_TRUE(text.contains(QStringLiteral("第 1/1 页")));
     EXPECT_EQ(pdfPageCount(pdf), 1);
     // The working copy was made from the shipped template; the page files are gone.
-    EXPECT_TRUE(QFile::exists(QDir(dataDir.path()).filePath(kQuoteTemplate)));
+    EXPECT_TRUE(QFile::exists(QDir(print.dataFolder()).filePath(kQuoteTemplate)));
 }
 
 TEST_F(QuotePrint, LongQuoteRunsOverPagesWithSubtotalsAndOneGrandTotal) {
@@ -185,7 +160,7 @@ TEST_F(QuotePrint, PreviewShowsTheQuotePageByPageAndRefusesASecondReport) {
 TEST_F(QuotePrint, MissingTemplateShowsOneMessageAndPrintsNothing) {
     const QString id = saveQuote(2);
     const QuotePrintData data = BuildQuotePrint(id, header);
-    report::SetShippedTemplateFolder(dataDir.filePath(QStringLiteral("nowhere")));
+    report::SetShippedTemplateFolder(QDir(print.dataFolder()).filePath(QStringLiteral("nowhere")));
     core::RunReport(data.names, data.values, data.query, kQuoteTemplate, true, true);
     EXPECT_EQ(messages().size(), 1);
     EXPECT_FALSE(QFile::exists(pdf));
@@ -193,7 +168,7 @@ TEST_F(QuotePrint, MissingTemplateShowsOneMessageAndPrintsNothing) {
 
 TEST_F(QuotePrint, DamagedWorkingTemplateShowsOneMessageAndPrintsNothing) {
     const QString id = saveQuote(2);
-    QFile bad(QDir(dataDir.path()).filePath(kQuoteTemplate));
+    QFile bad(QDir(print.dataFolder()).filePath(kQuoteTemplate));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a template");
     bad.close();
