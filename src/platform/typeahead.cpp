@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -17,7 +18,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_popup || event->type() != QEvent::MouseButtonPress || !m_box)
+        if (watched != m_popup || !m_box)
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            return enterPressed(static_cast<QKeyEvent*>(event));
+        if (event->type() != QEvent::MouseButtonPress)
             return false;
         const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         if (m_popup->rect().contains(m_popup->mapFromGlobal(at)))
@@ -39,6 +44,25 @@ protected:
     }
 
 private:
+    // Enter takes the highlighted match, if any, and then does what Enter does
+    // in the box (the windows move to the next control), at the first press.
+    bool enterPressed(QKeyEvent* key) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const QModelIndex current = m_popup->currentIndex();
+        if (current.isValid() && m_popup->selectionModel()->isSelected(current)) {
+            const QString text = current.data().toString();
+            const int item = m_box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+            if (item >= 0)
+                m_box->setCurrentIndex(item);
+            m_box->setEditText(text);
+        }
+        m_popup->hide();
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(m_box, &again);
+        return true;
+    }
+
     QPointer<QComboBox> m_box;
     QAbstractItemView* m_popup;
 };

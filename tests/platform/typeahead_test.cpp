@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -62,6 +63,37 @@ TEST_F(TypeAheadForm, ClickOnAControlWithoutFocusLeavesItInTheBox) {
     clickThroughPopup(save->mapToGlobal(save->rect().center()));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(box->hasFocus());
+}
+
+// The windows move to the next control on Enter; with the matches showing
+// the first Enter does so too, keeping what was typed or taking the match
+// the user went down to.
+TEST_F(TypeAheadForm, EnterMovesOnAtOnceWithTheTypedTextOrTheChosenMatch) {
+    struct EnterMovesOn : QObject {
+        QLineEdit* next = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Return)
+                return false;
+            next->setFocus();
+            return true;
+        }
+    } walk;
+    walk.next = amount;
+    box->installEventFilter(&walk);
+
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(amount->hasFocus());
+    EXPECT_EQ(box->currentText(), QStringLiteral("Cable"));
+
+    box->setFocus();
+    box->setEditText(QString());
+    QTest::keyClicks(box->lineEdit(), "Cable");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_TRUE(amount->hasFocus());
+    EXPECT_EQ(box->currentText(), QStringLiteral("South Cable Trade"));
 }
 
 TEST_F(TypeAheadForm, ClickOnAMatchStillChoosesIt) {
