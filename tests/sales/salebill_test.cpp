@@ -13,6 +13,8 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
+#include "support/gridsettingsprobe.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -36,18 +38,12 @@ using namespace sales;
 
 namespace {
 
-struct Message {
-    QString kind, text;
-};
+using Message = testsupport::RecordedMessage;
+using testsupport::ScopedMessageRecorder;
 std::vector<Message>& messages() {
-    static std::vector<Message> m;
-    return m;
+    return ScopedMessageRecorder::messages();
 }
-bool answer = true;
-bool recordMessage(const QString& kind, const QString& text) {
-    messages().push_back({kind, text});
-    return answer;
-}
+bool& answer = ScopedMessageRecorder::answer();
 
 platform::Database& db() {
     return platform::Database::instance();
@@ -70,13 +66,11 @@ protected:
 class SaleBillWindow : public ::testing::Test {
 protected:
     testsupport::ScopedDeliveredDatabase database;
+    ScopedMessageRecorder recorder;
     std::unique_ptr<TestBill> w;
     QString quote;
 
     void SetUp() override {
-        messages().clear();
-        answer = true;
-        platform::setMessageHook(&recordMessage);
         SysParas.QtyFormat = QStringLiteral("0");
         SysParas.PriceFormat = QStringLiteral("0.00");
         SysParas.SaveSuccessHint = QStringLiteral("1");
@@ -106,10 +100,7 @@ protected:
         ASSERT_TRUE(r.saved());
         quote = r.interId;
     }
-    void TearDown() override {
-        w.reset();
-        platform::setMessageHook(nullptr);
-    }
+    void TearDown() override { w.reset(); }
 
     void type(int col, int row, const QString& text) {
         QString v = text;
@@ -298,23 +289,14 @@ TEST_F(SaleBillWindow, ExportsTheGridAndOpensTheGridSettingsOfBills) {
     EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".xlsx")));
     EXPECT_TRUE(w->sbexcel->isEnabled());
 
-    QString caption, table;
-    QTimer::singleShot(0, [&] {
-        if (auto* dlg = qobject_cast<core::Tfrmgridsetting*>(QApplication::activeModalWidget())) {
-            caption = dlg->windowTitle();
-            table = dlg->TableName;
-            dlg->reject();
-        }
-    });
-    emit w->advgrid->cellDoubleClicked(5, 0);
-    EXPECT_EQ(caption, QStringLiteral("表格设置-销售单"));
-    EXPECT_EQ(table, "cqsalebill");
+    const auto opened = testsupport::gridSettingsOnHeaderDoubleClick(*w->advgrid);
+    EXPECT_EQ(opened.caption, QStringLiteral("表格设置-销售单"));
+    EXPECT_EQ(opened.table, "cqsalebill");
 }
 
 TEST(ImportQuoteDialog, ListsOpenContractLinesGroupedAndRefusesMixedCustomers) {
     testsupport::ScopedDeliveredDatabase database;
-    messages().clear();
-    platform::setMessageHook(&recordMessage);
+    ScopedMessageRecorder recorder;
     SysParas.QtyFormat = QStringLiteral("0");
     SysParas.PriceFormat = QStringLiteral("0.00");
     const QDate today = QDate::currentDate();
@@ -377,7 +359,6 @@ TEST(ImportQuoteDialog, ListsOpenContractLinesGroupedAndRefusesMixedCustomers) {
     dlg.sprefreshClick();
     EXPECT_EQ(dlg.CheckedQuoteIds(), "");
     EXPECT_EQ(g.cell(4, 1), QStringLiteral("本单小计"));
-    platform::setMessageHook(nullptr);
 }
 
 }  // namespace

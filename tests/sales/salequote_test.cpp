@@ -11,6 +11,8 @@
 #include "platform/gridview.h"
 #include "platform/messages.h"
 #include "sales/recentpricepanel.h"
+#include "support/gridsettingsprobe.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +37,10 @@ using namespace sales;
 
 namespace {
 
-struct Message {
-    QString kind, text;
-};
+using Message = testsupport::RecordedMessage;
+using testsupport::ScopedMessageRecorder;
 std::vector<Message>& messages() {
-    static std::vector<Message> m;
-    return m;
-}
-bool recordMessage(const QString& kind, const QString& text) {
-    messages().push_back({kind, text});
-    return true;
+    return ScopedMessageRecorder::messages();
 }
 
 platform::Database& db() {
@@ -54,11 +50,10 @@ platform::Database& db() {
 class SaleQuoteWindow : public ::testing::Test {
 protected:
     testsupport::ScopedDeliveredDatabase database;
+    ScopedMessageRecorder recorder;
     std::unique_ptr<TfrmSaleQuote> w;
 
     void SetUp() override {
-        messages().clear();
-        platform::setMessageHook(&recordMessage);
         SysParas.QtyFormat = QStringLiteral("0");
         SysParas.PriceFormat = QStringLiteral("0.00");
         SysParas.SaveSuccessHint = QStringLiteral("1");
@@ -67,10 +62,7 @@ protected:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
     }
-    void TearDown() override {
-        w.reset();
-        platform::setMessageHook(nullptr);
-    }
+    void TearDown() override { w.reset(); }
 
     // The user types into a cell and leaves it.
     void type(TfrmSaleQuote& win, int col, int row, const QString& text) {
@@ -312,17 +304,9 @@ TEST_F(SaleQuoteWindow, ExportWritesTheGridAndEnablesTheButtonAgain) {
 }
 
 TEST_F(SaleQuoteWindow, HeaderDoubleClickOpensTheGridSettingsOfQuotes) {
-    QString caption, table;
-    QTimer::singleShot(0, [&] {
-        if (auto* dlg = qobject_cast<core::Tfrmgridsetting*>(QApplication::activeModalWidget())) {
-            caption = dlg->windowTitle();
-            table = dlg->TableName;
-            dlg->reject();
-        }
-    });
-    emit w->advgrid->cellDoubleClicked(5, 0);
-    EXPECT_EQ(caption, QStringLiteral("表格设置-报价单"));
-    EXPECT_EQ(table, "cqsalequote");
+    const auto opened = testsupport::gridSettingsOnHeaderDoubleClick(*w->advgrid);
+    EXPECT_EQ(opened.caption, QStringLiteral("表格设置-报价单"));
+    EXPECT_EQ(opened.table, "cqsalequote");
 }
 
 }  // namespace

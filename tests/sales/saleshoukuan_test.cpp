@@ -11,6 +11,7 @@
 #include "platform/gridview.h"
 #include "platform/messages.h"
 #include "sales/documentopener.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,12 @@ using namespace sales;
 
 namespace {
 
-struct Message {
-    QString kind, text;
-};
+using Message = testsupport::RecordedMessage;
+using testsupport::ScopedMessageRecorder;
 std::vector<Message>& messages() {
-    static std::vector<Message> m;
-    return m;
+    return ScopedMessageRecorder::messages();
 }
-bool g_answer = true;
-bool recordMessage(const QString& kind, const QString& text) {
-    messages().push_back({kind, text});
-    return g_answer;
-}
+bool& g_answer = ScopedMessageRecorder::answer();
 
 platform::Database& db() {
     return platform::Database::instance();
@@ -54,12 +49,10 @@ QString today(int dayOfMonth) {
 class SaleShoukuanWindow : public ::testing::Test {
 protected:
     testsupport::ScopedDeliveredDatabase database;
+    ScopedMessageRecorder recorder;
     std::unique_ptr<TfrmSaleShoukuan> w;
 
     void SetUp() override {
-        messages().clear();
-        g_answer = true;
-        platform::setMessageHook(&recordMessage);
         SysParas.SaveSuccessHint = QStringLiteral("1");
         db().execute(QStringLiteral(
             "INSERT INTO cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,fchepai,famount) VALUES"
@@ -76,17 +69,9 @@ protected:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
     }
-    void TearDown() override {
-        w.reset();
-        platform::setMessageHook(nullptr);
-    }
+    void TearDown() override { w.reset(); }
     platform::GridModel& grid() { return *w->gridModel; }
-    QStringList texts() const {
-        QStringList out;
-        for (const Message& m : messages())
-            out << m.text;
-        return out;
-    }
+    QStringList texts() const { return ScopedMessageRecorder::texts(); }
 };
 
 TEST_F(SaleShoukuanWindow, OpensNewWithTheMonthsPaymentsAndTheirSum) {
