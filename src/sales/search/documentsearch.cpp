@@ -144,19 +144,28 @@ int SearchFooterDecimals(const Formats& formats) {
     return d <= 0 ? 2 : d;
 }
 
+namespace {
+
+// The payment statement over settings already read.
+core::BoundSql paymentStatement(const QList<PaymentSetting>& settings, const SearchInputs& inputs) {
+    core::BoundSql st;
+    QStringList fields;
+    for (const PaymentSetting& s : settings)
+        fields << platform::quoteIdentifier(s.field);
+    if (fields.isEmpty())
+        fields << QStringLiteral("finterid");  // no shown column: an empty list, not broken SQL
+    st.sql = QStringLiteral("SELECT %1 FROM cqsaleshoukuan").arg(fields.join(QLatin1Char(','))) +
+             rangeAndCustomer(inputs, QStringLiteral("fdate"), st.params) +
+             QStringLiteral(" ORDER BY fdate ASC, fcs ASC");
+    return st;
+}
+
+}  // namespace
+
 core::BoundSql DocumentSearchStatement(const SearchInputs& inputs) {
     core::BoundSql st;
-    if (inputs.kind == DocumentType::Payment) {
-        QStringList fields;
-        for (const PaymentSetting& s : paymentSettings())
-            fields << platform::quoteIdentifier(s.field);
-        if (fields.isEmpty())
-            fields << QStringLiteral("finterid");  // no shown column: an empty list, not broken SQL
-        st.sql = QStringLiteral("SELECT %1 FROM cqsaleshoukuan").arg(fields.join(QLatin1Char(','))) +
-                 rangeAndCustomer(inputs, QStringLiteral("fdate"), st.params) +
-                 QStringLiteral(" ORDER BY fdate ASC, fcs ASC");
-        return st;
-    }
+    if (inputs.kind == DocumentType::Payment)
+        return paymentStatement(paymentSettings(), inputs);
     // Every line carries its document's header fields, so grouping by them
     // gives one row per document with its line totals.
     static const QString header = QStringLiteral(
@@ -175,10 +184,18 @@ Listing DocumentSearchListing(DocumentType kind, const Formats& formats) {
 }
 
 ListingResult runDocumentSearch(const SearchInputs& inputs, const Formats& formats) {
-    const Listing listing = DocumentSearchListing(inputs.kind, formats);
-    const core::BoundSql st = DocumentSearchStatement(inputs);
-    QSqlQuery q = db().query(st.sql, st.params);
-    return computeListing(listing, q, formats);
+    Listing listing;
+    core::BoundSql st;
+    if (inputs.kind == DocumentType::Payment) {
+        // The settings are read once for the columns and the statement.
+        const QList<PaymentSetting> settings = paymentSettings();
+        listing = paymentListing(settings, formats);
+        st = paymentStatement(settings, inputs);
+    } else {
+        listing = lineDocumentListing(formats);
+        st = DocumentSearchStatement(inputs);
+    }
+    return computeListing(listing, Statement{st.sql, st.params}, formats, db());
 }
 
 QStringList PaymentLayoutFields() {
