@@ -24,20 +24,7 @@ DocumentPrintData BuildBillPrint(const QString& interId, const BillHeader& h) {
     addCustomerAndCompanyValues(p, customer);
 
     const qlonglong key = interId.toLongLong();
-    QString totalQty, totalAmount;
-    double amount = 0.0;
-    QSqlQuery q = platform::Database::instance().query(
-        QStringLiteral("SELECT COALESCE(SUM(FQty),0), COALESCE(SUM(FAmount),0) FROM cqsalebill "
-                       "WHERE FInterID=?"),
-        {key});
-    if (q.next()) {
-        totalQty = core::VariantText(q.value(0)).trimmed();
-        totalAmount = core::VariantText(q.value(1)).trimmed();
-        amount = q.value(1).toDouble();
-    }
-    p.add(QStringLiteral("总数量"), totalQty);
-    p.add(QStringLiteral("总金额"), totalAmount);
-    p.add(QStringLiteral("大写"), core::AmountToChineseCapitals(amount));
+    addLineTotals(p, QStringLiteral("cqsalebill"), key);
     p.query = documentLinesQuery(QStringLiteral("cqsalebill"), key);
     return p;
 }

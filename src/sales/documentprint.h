@@ -24,6 +24,10 @@ struct DocumentPrintData {
 // has that name), then every shown row of cqprintpara in the order read.
 void addCustomerAndCompanyValues(DocumentPrintData& data, const QString& customer);
 
+// 总数量 and 总金额 of a quote's or bill's lines as stored (trimmed), and 大写
+// of the amount.
+void addLineTotals(DocumentPrintData& data, const QString& table, qlonglong interId);
+
 // The lines of a quote or bill under the names the templates use (内码, 行号,
 // 编码, 产品名称, ...), in line order.
 core::PrintQuery documentLinesQuery(const QString& table, qlonglong interId);

@@ -99,48 +99,26 @@ QStringList PaymentNames(const QString& column) {
 
 PaymentPrintData BuildPaymentPrint(const QString& interId, const PaymentDocument& f) {
     PaymentPrintData p;
-    auto add = [&](const QString& name, const QString& value) {
-        p.names << name;
-        p.values << value;
-    };
     const QString customer = f.customer.trimmed();
-    add(QStringLiteral("客户名称"), customer);
-    add(QStringLiteral("收款金额"), f.amount.trimmed());
-    add(QStringLiteral("收款日期"), f.date.toString(kDateFormat));
-    add(QStringLiteral("收款单号"), f.billNo.trimmed());
-    add(QStringLiteral("合同号"), f.contractNo.trimmed());
-    add(QStringLiteral("出库单号"), f.outstockNo);
-    add(QStringLiteral("备注"), f.memo);
-    add(QStringLiteral("制单"), f.zhidan.trimmed());
-    add(QStringLiteral("经手"), f.jingshou.trimmed());
-    add(QStringLiteral("业务员"), f.yewuyuan.trimmed());
+    p.add(QStringLiteral("客户名称"), customer);
+    p.add(QStringLiteral("收款金额"), f.amount.trimmed());
+    p.add(QStringLiteral("收款日期"), f.date.toString(kDateFormat));
+    p.add(QStringLiteral("收款单号"), f.billNo.trimmed());
+    p.add(QStringLiteral("合同号"), f.contractNo.trimmed());
+    p.add(QStringLiteral("出库单号"), f.outstockNo);
+    p.add(QStringLiteral("备注"), f.memo);
+    p.add(QStringLiteral("制单"), f.zhidan.trimmed());
+    p.add(QStringLiteral("经手"), f.jingshou.trimmed());
+    p.add(QStringLiteral("业务员"), f.yewuyuan.trimmed());
 
-    QString phone, fax, address;
-    {
-        QSqlQuery q = db().query(QStringLiteral("SELECT fphone, ffax, faddress FROM picuslink "
-                                                "WHERE fname = ? LIMIT 1"),
-                                 {platform::textValue(customer)});
-        if (q.next()) {
-            phone = core::VariantText(q.value(0)).trimmed();
-            fax = core::VariantText(q.value(1)).trimmed();
-            address = core::VariantText(q.value(2)).trimmed();
-        }
-    }
-    add(QStringLiteral("客户电话"), phone);
-    add(QStringLiteral("客户传真"), fax);
-    add(QStringLiteral("客户地址"), address);
-    {
-        QSqlQuery q = db().query(QStringLiteral("SELECT FName, FValue FROM cqprintpara WHERE FHide=0"));
-        while (q.next())
-            add(core::VariantText(q.value(0)), core::VariantText(q.value(1)));
-    }
+    addCustomerAndCompanyValues(p, customer);
     const qlonglong key = interId.trimmed().toLongLong();
     const double stored =
         db().scalar(QStringLiteral("SELECT COALESCE(SUM(famount), 0) FROM cqsaleshoukuan "
                                    "WHERE finterid = ?"),
                     {key})
             .toDouble();
-    add(QStringLiteral("大写"), core::AmountToChineseCapitals(stored));
+    p.add(QStringLiteral("大写"), core::AmountToChineseCapitals(stored));
 
     p.query.sql = QStringLiteral("SELECT * FROM cqsaleshoukuan WHERE finterid = ?");
     p.query.params = {key};

@@ -6,6 +6,7 @@
 // payment with that number, whatever its customer.
 #include "core/boundsql.h"
 #include "core/runreport.h"
+#include "sales/documentprint.h"
 #include "sales/paymentstore.h"
 
 #include <QDate>
@@ -33,11 +34,7 @@ core::BoundSql PaymentListStatement(const QDate& from, const QDate& to);
 QStringList PaymentNames(const QString& column);
 
 // The receipt: the names and values the template reads, and the stored row.
-struct PaymentPrintData {
-    QStringList names;
-    QStringList values;
-    core::PrintQuery query;
-};
+using PaymentPrintData = DocumentPrintData;
 // `form` is the form as shown (the amount as typed); the capitals come from
 // the stored amount of interId.
 PaymentPrintData BuildPaymentPrint(const QString& interId, const PaymentDocument& form);

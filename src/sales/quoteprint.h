@@ -1,7 +1,7 @@
 #pragma once
 // What a printed quote hands to the report: the named values and the query
 // of its lines.
-#include "core/runreport.h"
+#include "sales/documentprint.h"
 #include "sales/quotestore.h"
 
 #include <QString>
@@ -13,11 +13,7 @@ inline const QString kQuoteTemplate = QStringLiteral("报价单.vlt");
 
 // What a printed quote hands to the report: names and values, and the query of
 // the lines under the dataset name "qx".
-struct QuotePrintData {
-    QStringList names;
-    QStringList values;
-    core::PrintQuery query;
-};
+using QuotePrintData = DocumentPrintData;
 QuotePrintData BuildQuotePrint(const QString& interId, const QuoteHeader& header);
 
 }  // namespace sales
