@@ -1,11 +1,12 @@
 #include "sales/documentframe.h"
 
 #include "core/gridsettingdialog.h"
-#include "core/salesroutines.h"
 #include "core/sysparas.h"
 #include "platform/eventguard.h"
 #include "platform/longlist.h"
+#include "platform/messages.h"
 #include "platform/typeahead.h"
+#include "sales/documentstore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -143,8 +144,19 @@ void DocumentFrame::setTitle(bool stored) {
     setWindowTitle(m_kind.titleText.trimmed());
 }
 
+void DocumentFrame::takeStoredKey(const QString& interId, const QString& billNo) {
+    FCurrentID = interId;
+    edBillNo->setText(billNo);
+    setTitle(true);
+}
+
+void DocumentFrame::savedHint() {
+    if (SysParas.SaveSuccessHint == QLatin1String("1"))
+        platform::showInfo(this, m_kind.successMessage);
+}
+
 QString DocumentFrame::nextNumber() const {
-    return core::GetNextDocumentNo(m_kind.counterName, 4);
+    return DocumentStore(m_kind).nextNumber();
 }
 
 void DocumentFrame::ApplyDocumentMode() {

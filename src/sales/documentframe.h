@@ -81,6 +81,10 @@ protected:
     QVBoxLayout* bottomArea() const { return m_bottomArea; }
 
     void setTitle(bool stored);
+    // A save written: only now does the window take the stored key and
+    // number; savedHint then says so where the parameter asks for it.
+    void takeStoredKey(const QString& interId, const QString& billNo);
+    void savedHint();
     QString nextNumber() const;
     // Runs a command; an error is shown in one box and goes no further.
     bool guarded(const std::function<void()>& command);

@@ -233,13 +233,9 @@ bool TfrmSaleBill::SaveBill() {
         showRefusal(r.refusal);
         return false;
     }
-    // Written: only now does the window take the key, number and lines.
-    FCurrentID = r.interId;
-    edBillNo->setText(r.billNo);
-    setTitle(true);
+    takeStoredKey(r.interId, r.billNo);
     showLines(r.lines);
-    if (SysParas.SaveSuccessHint == QLatin1String("1"))
-        platform::showInfo(this, kind().successMessage);
+    savedHint();
     return true;
 }
 

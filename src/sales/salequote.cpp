@@ -226,13 +226,9 @@ bool TfrmSaleQuote::SaveQuote() {
         showRefusal(r.refusal);
         return false;
     }
-    // Written: only now does the window take the key, number and lines.
-    FCurrentID = r.interId;
-    edBillNo->setText(r.billNo);
-    setTitle(true);
+    takeStoredKey(r.interId, r.billNo);
     quoteLinesToGrid(*gridModel, r.lines);
-    if (SysParas.SaveSuccessHint == QLatin1String("1"))
-        platform::showInfo(this, kind().successMessage);
+    savedHint();
     return true;
 }
 

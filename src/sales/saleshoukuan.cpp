@@ -394,11 +394,8 @@ bool TfrmSaleShoukuan::SaveShoukuan() {
             edamount->setFocus();
         return false;
     }
-    FCurrentID = r.interId;
-    edBillNo->setText(r.billNo);
-    setTitle(true);
-    if (SysParas.SaveSuccessHint == QLatin1String("1"))
-        platform::showInfo(this, kind().successMessage);
+    takeStoredKey(r.interId, r.billNo);
+    savedHint();
     return true;
 }
 
