@@ -50,45 +50,33 @@ double cellValue(const BillLine& l, int col) {
 
 void insertLine(const BillHeader& h, const QString& interId, int entry, const BillLine& l,
                 const QString& billNo) {
-    static const QStringList columns = {
-        QStringLiteral("FInterID"),      QStringLiteral("FEntryID"),     QStringLiteral("fbillno"),
-        QStringLiteral("FDate"),         QStringLiteral("fcs"),          QStringLiteral("fcontractno"),
-        QStringLiteral("faddress"),      QStringLiteral("fchepai"),      QStringLiteral("fzhidan"),
-        QStringLiteral("fjingshou"),     QStringLiteral("fyewuyuan"),    QStringLiteral("fmemo"),
-        QStringLiteral("fbianma"),       QStringLiteral("Fname"),        QStringLiteral("fxinghao"),
-        QStringLiteral("fguige"),        QStringLiteral("fqty"),         QStringLiteral("funit"),
-        QStringLiteral("fprice"),        QStringLiteral("FGRCB"),        QStringLiteral("famount"),
-        QStringLiteral("fcolor"),        QStringLiteral("fpack"),        QStringLiteral("fcompany"),
-        QStringLiteral("fdescription"),  QStringLiteral("FQuoteInterID"),
-        QStringLiteral("FQuoteEntryID"), QStringLiteral("finvoice")};
-    store().insertRow(columns, {interId.toLongLong(),
-                                entry,
-                                billNo,
-                                h.date.toString(kDateFormat),
-                                h.customer.trimmed(),
-                                h.contractNo.trimmed(),
-                                h.address.trimmed(),
-                                h.chepai.trimmed(),
-                                h.zhidan.trimmed(),
-                                h.jingshou.trimmed(),
-                                h.yewuyuan.trimmed(),
-                                h.memo.trimmed(),
-                                l[BcCode],
-                                l[BcName],
-                                l[BcModel],
-                                l[BcSpec],
-                                cellValue(l, BcQty),
-                                l[BcUnit],
-                                cellValue(l, BcPrice),
-                                cellValue(l, BcPersonalCost),
-                                cellValue(l, BcAmount),
-                                l[BcColor],
-                                l[BcPack],
-                                l[BcCompany],
-                                l[BcDescription],
-                                qlonglong(cellValue(l, BcQuoteInterID)),
-                                qlonglong(cellValue(l, BcQuoteEntryID)),
-                                h.invoice.trimmed()});
+    static const QStringList columns =
+        kDocumentHeadColumns +
+        QStringList{QStringLiteral("fbianma"),       QStringLiteral("Fname"),
+                    QStringLiteral("fxinghao"),      QStringLiteral("fguige"),
+                    QStringLiteral("fqty"),          QStringLiteral("funit"),
+                    QStringLiteral("fprice"),        QStringLiteral("FGRCB"),
+                    QStringLiteral("famount"),       QStringLiteral("fcolor"),
+                    QStringLiteral("fpack"),         QStringLiteral("fcompany"),
+                    QStringLiteral("fdescription"),  QStringLiteral("FQuoteInterID"),
+                    QStringLiteral("FQuoteEntryID"), QStringLiteral("finvoice")};
+    store().insertRow(columns, documentHeadValues(h, interId, entry, billNo) +
+                                   QVariantList{l[BcCode],
+                                                l[BcName],
+                                                l[BcModel],
+                                                l[BcSpec],
+                                                cellValue(l, BcQty),
+                                                l[BcUnit],
+                                                cellValue(l, BcPrice),
+                                                cellValue(l, BcPersonalCost),
+                                                cellValue(l, BcAmount),
+                                                l[BcColor],
+                                                l[BcPack],
+                                                l[BcCompany],
+                                                l[BcDescription],
+                                                qlonglong(cellValue(l, BcQuoteInterID)),
+                                                qlonglong(cellValue(l, BcQuoteEntryID)),
+                                                h.invoice.trimmed()});
 }
 
 // The quotes whose lines these bill lines deliver.

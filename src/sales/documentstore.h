@@ -79,6 +79,31 @@ private:
     const DocumentKind& m_kind;
 };
 
+// What every row of a line document stores first: key, line number,
+// number, date and the header texts (trimmed), in this order.
+inline const QStringList kDocumentHeadColumns = {
+    QStringLiteral("FInterID"),  QStringLiteral("FEntryID"),  QStringLiteral("fbillno"),
+    QStringLiteral("FDate"),     QStringLiteral("fcs"),       QStringLiteral("fcontractno"),
+    QStringLiteral("faddress"),  QStringLiteral("fchepai"),   QStringLiteral("fzhidan"),
+    QStringLiteral("fjingshou"), QStringLiteral("fyewuyuan"), QStringLiteral("fmemo")};
+
+template <class Header>
+QVariantList documentHeadValues(const Header& h, const QString& interId, int entry,
+                                const QString& billNo) {
+    return {interId.toLongLong(),
+            entry,
+            billNo,
+            h.date.toString(QStringLiteral("yyyy-MM-dd")),
+            h.customer.trimmed(),
+            h.contractNo.trimmed(),
+            h.address.trimmed(),
+            h.chepai.trimmed(),
+            h.zhidan.trimmed(),
+            h.jingshou.trimmed(),
+            h.yewuyuan.trimmed(),
+            h.memo.trimmed()};
+}
+
 // The line checks of a save, in their order: at least one product line by
 // the name/model/specification rule, and every filled number cell of a
 // product line (numberColumns, in the order checked) a number by
