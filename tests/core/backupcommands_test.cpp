@@ -19,15 +19,12 @@
 #include "core/windowregistry.h"
 #include "platform/database.h"
 #include "platform/messages.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 namespace {
 
-QStringList g_messages;
-bool recordMessage(const QString& kind, const QString& text) {
-    g_messages << kind + QStringLiteral(":") + text;
-    return true;
-}
+QStringList& g_messages = testsupport::ScopedMessageRecorder::said();
 
 // An editor holding unsaved changes whose user answers "cancel" while `refuse` is set.
 class UnsavedEditor : public QWidget {
@@ -55,10 +52,9 @@ protected:
     QTemporaryDir m_out;
     QString m_chosen;
     QStringList m_proposed;
+    testsupport::ScopedMessageRecorder m_recorder;
 
     void SetUp() override {
-        g_messages.clear();
-        platform::setMessageHook(&recordMessage);
         TfrmMain::setLoginStep([] { return true; });
         core::registerSystemWindows(&app::PrepareRestoredDatabase);
         core::setBackupFileChooser([this](QWidget*, bool save, const QString& proposed) {
@@ -71,7 +67,6 @@ protected:
         for (const char* key : {"settings", "backup", "restore"})
             core::registerWindow(QString::fromLatin1(key), {});
         TfrmMain::setLoginStep({});
-        platform::setMessageHook(nullptr);
     }
     void trigger(TfrmMain& w, const char* action) {
         w.findChild<QAction*>(QString::fromLatin1(action))->trigger();

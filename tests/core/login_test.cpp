@@ -16,15 +16,12 @@
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/messages.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 namespace {
 
-QStringList g_messages;
-bool recordMessage(const QString& kind, const QString& text) {
-    g_messages << kind + QStringLiteral(":") + text;
-    return false;
-}
+QStringList& g_messages = testsupport::ScopedMessageRecorder::said();
 
 QString md5Hex(const QString& text) {
     return core::Md5ToHex(core::Md5OfText(text));
@@ -86,11 +83,8 @@ TEST(LoginPassword, MatchesLegacyAndSaltedRecords) {
 
 class LoginDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_messages.clear();
-        platform::setMessageHook(&recordMessage);
-    }
-    void TearDown() override { platform::setMessageHook(nullptr); }
+    testsupport::ScopedMessageRecorder recorder;
+    void SetUp() override { testsupport::ScopedMessageRecorder::answer() = false; }
 
     // Types the password and clicks 登录; returns whether the dialog accepted.
     static bool login(TFRMLOGIN& dialog, const QString& password) {

@@ -24,16 +24,13 @@
 #include "core/windowregistry.h"
 #include "platform/database.h"
 #include "platform/messages.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 namespace {
 
-QStringList g_messages;
-bool g_answer = false;
-bool answerMessage(const QString& kind, const QString& text) {
-    g_messages << kind + QStringLiteral(":") + text;
-    return g_answer;
-}
+QStringList& g_messages = testsupport::ScopedMessageRecorder::said();
+bool& g_answer = testsupport::ScopedMessageRecorder::answer();
 
 class MainTestQuote : public QWidget {
     Q_OBJECT
@@ -50,12 +47,12 @@ int g_materials = 0;
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    testsupport::ScopedMessageRecorder recorder;
+
     void SetUp() override {
-        g_messages.clear();
         g_answer = false;
         g_quotes = 0;
         g_materials = 0;
-        platform::setMessageHook(&answerMessage);
         TfrmMain::setLoginStep([] { return true; });
         core::registerWindow(QStringLiteral("quote"), [] {
             ++g_quotes;
@@ -71,7 +68,6 @@ protected:
         for (const char* key : {"quote", "bill", "material"})
             core::registerWindow(QString::fromLatin1(key), {});
         TfrmMain::setLoginStep({});
-        platform::setMessageHook(nullptr);
     }
 
     // Shows the frame and lets the event loop run the login.

@@ -15,16 +15,13 @@
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/messages.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 namespace {
 
-QStringList g_messages;
-bool g_answer = false;
-bool recordMessage(const QString& kind, const QString& text) {
-    g_messages << kind + QStringLiteral(":") + text;
-    return g_answer;
-}
+QStringList& g_messages = testsupport::ScopedMessageRecorder::said();
+bool& g_answer = testsupport::ScopedMessageRecorder::answer();
 
 QString param(const char* name) {
     return platform::Database::instance()
@@ -35,12 +32,8 @@ QString param(const char* name) {
 class SysSettingDialogTest : public ::testing::Test {
 protected:
     testsupport::ScopedDeliveredDatabase m_db;
-    void SetUp() override {
-        g_messages.clear();
-        g_answer = false;
-        platform::setMessageHook(&recordMessage);
-    }
-    void TearDown() override { platform::setMessageHook(nullptr); }
+    testsupport::ScopedMessageRecorder recorder;
+    void SetUp() override { g_answer = false; }
 };
 
 TEST_F(SysSettingDialogTest, ShowsTheOptionsAndWritesThemOnOk) {

@@ -18,6 +18,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,8 @@ namespace {
 
 using namespace sales;
 
-std::vector<QString>& roadMessages() {
-    static std::vector<QString> m;
-    return m;
-}
-bool recordRoadMessage(const QString& kind, const QString& text) {
-    roadMessages().push_back(kind + QLatin1Char(':') + text);
-    return true;
+QStringList& roadMessages() {
+    return testsupport::ScopedMessageRecorder::said();
 }
 
 double outQty(const QString& quote, int entry) {
@@ -63,8 +59,7 @@ void typeIntoCell(platform::GridView* grid, int col, int row, const QString& tex
 
 TEST(SaleBillRoad, ImportSaveEditReopenAndDeleteThroughTheWindows) {
     testsupport::ScopedDeliveredDatabase database;
-    roadMessages().clear();
-    platform::setMessageHook(&recordRoadMessage);
+    testsupport::ScopedMessageRecorder recorder;
     SysParas.SaveSuccessHint = QStringLiteral("1");
     SysParas.QtyFormat = QStringLiteral("0");
     SysParas.PriceFormat = QStringLiteral("0.00");
@@ -163,7 +158,6 @@ TEST(SaleBillRoad, ImportSaveEditReopenAndDeleteThroughTheWindows) {
         main.mdiArea()->closeAllSubWindows();
     }
     TfrmMain::setLoginStep({});
-    platform::setMessageHook(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
+#include "support/messagerecorder.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,8 @@
 
 namespace {
 
-std::vector<QString>& roadMessages() {
-    static std::vector<QString> m;
-    return m;
-}
-bool recordRoadMessage(const QString& kind, const QString& text) {
-    roadMessages().push_back(kind + QLatin1Char(':') + text);
-    return true;
+QStringList& roadMessages() {
+    return testsupport::ScopedMessageRecorder::said();
 }
 
 void shot(QWidget* w, const char* name) {
@@ -67,8 +63,7 @@ sales::TfrmSaleQuote* activeQuote(TfrmMain& main) {
 
 TEST(SaleQuoteRoad, PickTypeSaveCloseAndReopenThroughTheMainWindow) {
     testsupport::ScopedDeliveredDatabase database;
-    roadMessages().clear();
-    platform::setMessageHook(&recordRoadMessage);
+    testsupport::ScopedMessageRecorder recorder;
     SysParas.SaveSuccessHint = QStringLiteral("1");
     masterdata::registerWindows();
     sales::registerWindows();
@@ -162,7 +157,6 @@ TEST(SaleQuoteRoad, PickTypeSaveCloseAndReopenThroughTheMainWindow) {
         main.mdiArea()->closeAllSubWindows();
     }
     TfrmMain::setLoginStep({});
-    platform::setMessageHook(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace testsupport {
 namespace {
 bool record(const QString& kind, const QString& text) {
     ScopedMessageRecorder::messages().push_back({kind, text});
+    ScopedMessageRecorder::said() << kind + QLatin1Char(':') + text;
     return ScopedMessageRecorder::answer();
 }
 }  // namespace
@@ -14,6 +15,11 @@ bool record(const QString& kind, const QString& text) {
 std::vector<RecordedMessage>& ScopedMessageRecorder::messages() {
     static std::vector<RecordedMessage> m;
     return m;
+}
+
+QStringList& ScopedMessageRecorder::said() {
+    static QStringList s;
+    return s;
 }
 
 bool& ScopedMessageRecorder::answer() {
@@ -30,6 +36,7 @@ QStringList ScopedMessageRecorder::texts() {
 
 ScopedMessageRecorder::ScopedMessageRecorder() {
     messages().clear();
+    said().clear();
     answer() = true;
     platform::setMessageHook(&record);
 }

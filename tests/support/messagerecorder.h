@@ -21,6 +21,8 @@ public:
     ScopedMessageRecorder& operator=(const ScopedMessageRecorder&) = delete;
 
     static std::vector<RecordedMessage>& messages();
+    // The same messages as "kind:text".
+    static QStringList& said();
     static bool& answer();
     // The texts alone, in order.
     static QStringList texts();
