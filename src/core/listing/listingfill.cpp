@@ -47,11 +47,11 @@ void fillGrid(platform::GridModel& grid, const ListingResult& result) {
             }
             break;
         case RowKind::Subtotal:
-            for (int c = 1; c < colCount; ++c) {
-                grid.setCellColor(c, row, grey);
-                if (l.columns.at(c - 1).subtotal)
+            // One colour for the row (a listing has thousands of these).
+            grid.setRowColor(row, grey);
+            for (int c = 1; c < colCount; ++c)
+                if (l.columns.at(c - 1).subtotal && l.columns.at(c - 1).align != GridAlign::Right)
                     grid.setCellAlignment(c, row, GridAlign::Right);
-            }
             if (l.captionColumn > 0 && l.captionColumn < colCount)
                 grid.setCellAlignment(l.captionColumn, row, GridAlign::Center);
             break;
