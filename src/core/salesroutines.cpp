@@ -70,10 +70,10 @@ std::pair<double, double> billAndPaymentSums(const BalanceColumns& cols, const Q
     params << key;
     if (!beforeDay.isEmpty())
         params << beforeDay;
-    QSqlQuery q = db().query(sql, params);
-    if (!q.next())
+    const QVariantList sums = db().firstRow(sql, params);
+    if (sums.size() < 2)
         return {0.0, 0.0};
-    return {q.value(0).toDouble(), q.value(1).toDouble()};
+    return {sums.at(0).toDouble(), sums.at(1).toDouble()};
 }
 
 // The document numbers compare as their column does (COLLATE NOCASE folds

@@ -5,10 +5,10 @@
 namespace core {
 
 QString CheckedTable(platform::Database& db, const QString& table) {
-    const QString wanted = table.trimmed();
-    for (const QString& t : db.tables())
-        if (t.compare(wanted, Qt::CaseInsensitive) == 0)
-            return platform::quoteIdentifier(t);
+    // The facade keeps the catalogue, so a check costs a hash look-up.
+    const QString stored = db.storedTableName(table.trimmed());
+    if (!stored.isEmpty())
+        return platform::quoteIdentifier(stored);
     throw platform::SqlError(QStringLiteral("数据库中没有表“%1”").arg(table));
 }
 
@@ -20,9 +20,9 @@ QString CheckedColumn(platform::Database& db, const QString& table, const QStrin
     const QString wanted = column.trimmed();
     if (wanted == QLatin1String("*"))
         return wanted;
-    for (const QString& c : db.columns(table.trimmed()))
-        if (c.compare(wanted, Qt::CaseInsensitive) == 0)
-            return platform::quoteIdentifier(c);
+    const QString stored = db.storedColumnName(table.trimmed(), wanted);
+    if (!stored.isEmpty())
+        return platform::quoteIdentifier(stored);
     throw platform::SqlError(QStringLiteral("表“%1”中没有列“%2”").arg(table, column));
 }
 

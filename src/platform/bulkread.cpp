@@ -2,6 +2,7 @@
 // connection's own handle, so a long list skips Qt's per-value QVariant.
 #include "platform/database.h"
 #include "platform/packedrows.h"
+#include "platform/statementcache.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -106,29 +107,55 @@ std::shared_ptr<PackedRows> Database::readRows(const QString& sql, const QVarian
     auto fail = [&](const char* what) -> SqlError {
         return SqlError(QString::fromUtf8(what ? what : sqlite3_errmsg(h)), sql);
     };
-    Statement st;
-    const QByteArray text = sql.toUtf8();
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st.stmt, &tail) != SQLITE_OK)
-        throw fail(nullptr);
-    if (!st.stmt)
-        throw fail("空语句");
-    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
-        throw fail("只能执行一条语句");
-    if (sqlite3_bind_parameter_count(st.stmt) != params.size())
+    // The statement stays prepared for the next read of the same text; it is
+    // reset (and its values let go) when this read is done, and dropped from
+    // the cache when the read failed.
+    schemaMayChange(sql);
+    const bool keep = !detail::changesSchema(sql);
+    Statement own;
+    sqlite3_stmt* stmt = nullptr;
+    if (keep)
+        if (detail::RawStatement* cached = m_caches->raw.find(sql))
+            stmt = cached->get();
+    if (!stmt) {
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &own.stmt, &tail) != SQLITE_OK)
+            throw fail(nullptr);
+        if (!own.stmt)
+            throw fail("空语句");
+        if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
+            throw fail("只能执行一条语句");
+        stmt = own.stmt;
+        if (keep)
+            m_caches->raw.insert(sql, detail::RawStatement(std::exchange(own.stmt, nullptr)));
+    }
+    struct Done {
+        sqlite3_stmt* stmt;
+        detail::LruCache<detail::RawStatement>& cache;
+        const QString& sql;
+        bool ok = false;
+        ~Done() {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            if (!ok)
+                cache.remove(sql);  // finalizes it, if it was kept
+        }
+    } done{stmt, m_caches->raw, sql};
+    if (sqlite3_bind_parameter_count(stmt) != params.size())
         throw fail("参数个数与语句不符");
     for (int i = 0; i < params.size(); ++i)
-        if (bindValue(st.stmt, i + 1, params.at(i)) != SQLITE_OK)
+        if (bindValue(stmt, i + 1, params.at(i)) != SQLITE_OK)
             throw fail(nullptr);
 
-    const int columns = sqlite3_column_count(st.stmt);
+    const int columns = sqlite3_column_count(stmt);
     const int fields = options.maxFields < 0 ? columns : std::min(columns, options.maxFields);
     auto rows = std::make_shared<PackedRows>(fields + (options.numbered ? 1 : 0));
     for (int i = 0; i < columns; ++i)
-        rows->columnNames << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
+        rows->columnNames << QString::fromUtf8(sqlite3_column_name(stmt, i));
     qint64 number = 0;
     for (;;) {
-        const int rc = sqlite3_step(st.stmt);
+        const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
@@ -138,29 +165,30 @@ std::shared_ptr<PackedRows> Database::readRows(const QString& sql, const QVarian
         else if (fields == 0)
             rows->addEmptyRow();
         for (int i = 0; i < fields; ++i) {
-            switch (sqlite3_column_type(st.stmt, i)) {
+            switch (sqlite3_column_type(stmt, i)) {
             case SQLITE_NULL:
                 rows->addNull();
                 break;
             case SQLITE_INTEGER:
-                rows->addInteger(sqlite3_column_int64(st.stmt, i));
+                rows->addInteger(sqlite3_column_int64(stmt, i));
                 break;
             case SQLITE_FLOAT:
-                rows->addReal(sqlite3_column_double(st.stmt, i));
+                rows->addReal(sqlite3_column_double(stmt, i));
                 break;
             case SQLITE_BLOB: {
-                const char* p = static_cast<const char*>(sqlite3_column_blob(st.stmt, i));
-                rows->addText(p, sqlite3_column_bytes(st.stmt, i));
+                const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+                rows->addText(p, sqlite3_column_bytes(stmt, i));
                 break;
             }
             default: {
-                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, i));
-                rows->addText(p, sqlite3_column_bytes(st.stmt, i));
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                rows->addText(p, sqlite3_column_bytes(stmt, i));
                 break;
             }
             }
         }
     }
+    done.ok = true;
     return rows;
 }
 

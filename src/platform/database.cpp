@@ -1,5 +1,7 @@
 #include "platform/database.h"
 
+#include "platform/statementcache.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +37,8 @@ Database& Database::instance() {
 
 Database::Database() : Database(nextConnectionName()) {}
 
-Database::Database(const QString& connectionName) : m_connection(connectionName) {}
+Database::Database(const QString& connectionName)
+    : m_connection(connectionName), m_caches(std::make_unique<detail::Caches>()) {}
 
 Database::~Database() {
     close();
@@ -66,6 +69,8 @@ void Database::open(const QString& path, bool create) {
 }
 
 void Database::close() {
+    // Before the connection goes: SQLite closes no file with statements left.
+    m_caches->dropAll();
     if (!QSqlDatabase::contains(m_connection))
         return;
     {
@@ -90,6 +95,7 @@ QSqlDatabase Database::handle() const {
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& params) const {
+    schemaMayChange(sql);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -101,63 +107,182 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& params) const 
     return q;
 }
 
+void Database::schemaMayChange(const QString& sql) const {
+    if (detail::changesSchema(sql))
+        m_caches->dropAll();
+}
+
+// Preparing costs more than running a small look-up, so the calls that are
+// done with their statement before they return keep it prepared. Returns the
+// run query, or nullptr when the statement is for query() to run (DDL, or a
+// count of values other than the cached one: query() gives the driver's error).
+QSqlQuery* Database::runCached(const QString& sql, const QVariantList& params) const {
+    if (detail::changesSchema(sql))
+        return nullptr;
+    detail::CachedQuery* cached = m_caches->queries.find(sql);
+    if (cached && cached->params != params.size())
+        return nullptr;
+    if (!cached) {
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw SqlError(q.lastError().text(), sql);
+        cached = &m_caches->queries.insert(sql, {std::move(q), params.size()});
+    }
+    QSqlQuery& q = cached->query;
+    for (int i = 0; i < int(params.size()); ++i)
+        q.bindValue(i, params.at(i));
+    if (!q.exec()) {
+        const QString message = q.lastError().text();
+        m_caches->queries.remove(sql);
+        throw SqlError(message, sql);
+    }
+    return &q;
+}
+
+namespace {
+// Resets a cached statement when its call is done, so that it holds no read
+// lock and no open cursor while it waits in the cache.
+struct Finished {
+    QSqlQuery* q;
+    ~Finished() {
+        if (q)
+            q->finish();
+    }
+};
+}  // namespace
+
 int Database::execute(const QString& sql, const QVariantList& params) const {
-    QSqlQuery q = query(sql, params);
-    return q.numRowsAffected();
+    if (QSqlQuery* q = runCached(sql, params)) {
+        const Finished done{q};
+        return q->numRowsAffected();
+    }
+    return query(sql, params).numRowsAffected();
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) const {
+    if (QSqlQuery* q = runCached(sql, params)) {
+        const Finished done{q};
+        return q->next() ? q->value(0) : QVariant();
+    }
     QSqlQuery q = query(sql, params);
     if (q.next())
         return q.value(0);
     return {};
 }
 
+QVariantList Database::firstRow(const QString& sql, const QVariantList& params) const {
+    QVariantList values;
+    auto read = [&values](QSqlQuery& q) {
+        if (!q.next())
+            return;
+        const int n = q.record().count();
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values << q.value(i);
+    };
+    if (QSqlQuery* cached = runCached(sql, params)) {
+        const Finished done{cached};
+        read(*cached);
+    } else {
+        QSqlQuery q = query(sql, params);
+        read(q);
+    }
+    return values;
+}
+
 bool Database::exists(const QString& sql, const QVariantList& params) const {
-    QSqlQuery q = query(sql, params);
-    return q.next();
+    if (QSqlQuery* q = runCached(sql, params)) {
+        const Finished done{q};
+        return q->next();
+    }
+    return query(sql, params).next();
 }
 
 // The catalogue is read through query() like any statement, so a locked or
 // damaged file raises the database's own message instead of yielding an
 // empty list (the driver's own look-ups swallow errors).
+void Database::readTables() const {
+    QStringList names;
+    if (handle().driverName() != QLatin1String("QSQLITE")) {
+        names = handle().tables(QSql::Tables);
+    } else {
+        QSqlQuery q = query(QStringLiteral("SELECT name FROM sqlite_master "
+                                           "WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        while (q.next())
+            names << q.value(0).toString();
+    }
+    detail::Catalogue& c = m_caches->catalogue;
+    c = detail::Catalogue();
+    for (const QString& t : names)
+        c.tableByKey.insert(t.toCaseFolded(), t);
+    c.tables = names;
+    c.loaded = true;
+}
+
 QStringList Database::tables() const {
-    if (handle().driverName() != QLatin1String("QSQLITE"))
-        return handle().tables(QSql::Tables);
-    QStringList out;
-    QSqlQuery q = query(QStringLiteral("SELECT name FROM sqlite_master "
-                                       "WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    if (!m_caches->catalogue.loaded)
+        readTables();
+    return m_caches->catalogue.tables;
+}
+
+QString Database::storedTableName(const QString& table) const {
+    const QString key = table.toCaseFolded();
+    const detail::Catalogue& c = m_caches->catalogue;
+    if (c.loaded) {
+        const auto it = c.tableByKey.constFind(key);
+        if (it != c.tableByKey.constEnd())
+            return it.value();
+    }
+    readTables();
+    return c.tableByKey.value(key);
+}
+
+const detail::TableColumns* Database::cachedColumns(const QString& table, bool reread) const {
+    const QString stored = storedTableName(table);
+    if (stored.isEmpty())
+        return nullptr;
+    const QString key = stored.toCaseFolded();
+    auto& all = m_caches->catalogue.columns;
+    if (!reread) {
+        const auto it = all.constFind(key);
+        if (it != all.constEnd())
+            return &it.value();
+    }
+    const QSqlRecord rec =
+        query(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(quoteIdentifier(stored))).record();
+    detail::TableColumns cols;
+    for (int i = 0; i < rec.count(); ++i) {
+        cols.names << rec.fieldName(i);
+        cols.byKey.insert(rec.fieldName(i).toCaseFolded(), rec.fieldName(i));
+    }
+    return &all.insert(key, std::move(cols)).value();
 }
 
 QStringList Database::columns(const QString& table) const {
-    QStringList out;
-    for (const QString& t : tables()) {
-        if (t.compare(table, Qt::CaseInsensitive) != 0)
-            continue;
-        const QSqlRecord rec =
-            query(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(quoteIdentifier(t))).record();
-        for (int i = 0; i < rec.count(); ++i)
-            out << rec.fieldName(i);
-        break;
+    const detail::TableColumns* cols = cachedColumns(table, false);
+    return cols ? cols->names : QStringList();
+}
+
+QString Database::storedColumnName(const QString& table, const QString& column) const {
+    const QString key = column.toCaseFolded();
+    for (const bool reread : {false, true}) {
+        const detail::TableColumns* cols = cachedColumns(table, reread);
+        if (!cols)
+            return {};
+        const auto it = cols->byKey.constFind(key);
+        if (it != cols->byKey.constEnd())
+            return it.value();
     }
-    return out;
+    return {};
 }
 
 bool Database::hasTable(const QString& table) const {
-    for (const QString& t : tables())
-        if (t.compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return !storedTableName(table).isEmpty();
 }
 
 bool Database::hasColumn(const QString& table, const QString& column) const {
-    for (const QString& c : columns(table))
-        if (c.compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return !storedColumnName(table, column).isEmpty();
 }
 
 bool Database::hasIndexLeadingWith(const QString& table, const QString& column) const {
@@ -189,12 +314,14 @@ void Database::commit() {
         return;
     if (m_rollbackOnly) {
         handle().rollback();
+        m_caches->catalogue = detail::Catalogue();
         m_rollbackOnly = false;
         throw SqlError(QStringLiteral("事务已回滚"));
     }
     if (!handle().commit()) {
         const QString msg = handle().lastError().text();
         handle().rollback();
+        m_caches->catalogue = detail::Catalogue();
         throw SqlError(msg, QStringLiteral("COMMIT"));
     }
 }
@@ -209,6 +336,8 @@ void Database::rollback() {
     }
     m_rollbackOnly = false;
     handle().rollback();
+    // A CREATE or ALTER inside it is undone: the names read since are not.
+    m_caches->catalogue = detail::Catalogue();
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {
@@ -231,6 +360,7 @@ QVariant textValue(const QString& text) {
 
 PreparedStatement::PreparedStatement(const QString& sql, const Database& db)
     : m_query(db.handle()), m_sql(sql) {
+    db.schemaMayChange(sql);
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw SqlError(m_query.lastError().text(), sql);

@@ -15,6 +15,10 @@
 namespace platform {
 
 class PackedRows;
+namespace detail {
+struct Caches;
+struct TableColumns;
+}
 
 // How Database::readRows shapes the rows it reads.
 struct ReadOptions {
@@ -54,13 +58,19 @@ public:
     QSqlDatabase handle() const;
 
     // Runs a statement and returns the positioned-before-first query (reads).
+    // Never from the statement cache: the caller iterates it later.
     QSqlQuery query(const QString& sql, const QVariantList& params = {}) const;
     // Runs a write; returns the number of rows affected.
     int execute(const QString& sql, const QVariantList& params = {}) const;
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+    // Every value of the first row, or an empty list when no row.
+    QVariantList firstRow(const QString& sql, const QVariantList& params = {}) const;
     // Whether the statement yields at least one row.
     bool exists(const QString& sql, const QVariantList& params = {}) const;
+    // execute, scalar, firstRow, exists and readRows keep their prepared statements
+    // (the 64 most recently used, by SQL text) until the connection closes
+    // or a CREATE, DROP or ALTER runs through this facade.
 
     // Every row of a read, in bulk: through SQLite's own interface on this
     // connection (inside its transaction, if one is open), which costs a
@@ -72,9 +82,15 @@ public:
     std::shared_ptr<PackedRows> readRows(const QString& sql, const QVariantList& params = {},
                                          const ReadOptions& options = {}) const;
 
-    // Table and column names as stored (letter case kept).
+    // Table and column names as stored (letter case kept). Read once per
+    // connection and kept until it closes, a CREATE, DROP or ALTER runs
+    // through this facade, or a transaction rolls back; a name not found is
+    // looked up again before it is refused (another connection may have made it).
     QStringList tables() const;
     QStringList columns(const QString& table) const;
+    // The name as stored, found case-blind; empty when there is none.
+    QString storedTableName(const QString& table) const;
+    QString storedColumnName(const QString& table, const QString& column) const;
     bool hasTable(const QString& table) const;              // case-blind
     bool hasColumn(const QString& table, const QString& column) const;  // case-blind
     // Whether a full (not partial) index of the table begins with the column.
@@ -87,10 +103,17 @@ public:
     bool inTransaction() const { return m_depth > 0; }
 
 private:
+    friend class PreparedStatement;
+    QSqlQuery* runCached(const QString& sql, const QVariantList& params) const;
+    void schemaMayChange(const QString& sql) const;
+    void readTables() const;
+    const detail::TableColumns* cachedColumns(const QString& table, bool reread) const;
+
     QString m_connection;
     QString m_path;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    std::unique_ptr<detail::Caches> m_caches;
 };
 
 // Scope guard: commits on commit(), rolls back when left without it.

@@ -6,8 +6,10 @@
 
 #include "app/database_setup.h"
 #include "app/indexes.h"
+#include "core/sqlnames.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
+#include "platform/packedrows.h"
 #include "sales/quotelookups.h"
 #include "support/testdb.h"
 
@@ -74,6 +76,21 @@ TEST_F(UpgradeFixture, FreshDeliveredDatabaseGetsEveryItem) {
     ASSERT_EQ(bill.size(), 17);
     EXPECT_EQ(bill[16], "FGRCB");
     EXPECT_EQ(count("SELECT falign FROM picxGridsetting WHERE ftablename='cqsalebill' AND ffieldname='FGRCB'"), 1);
+}
+
+// Names and statements read before the upgrade are not what the program
+// sees after it.
+TEST_F(UpgradeFixture, NothingReadBeforeTheUpgradeIsStaleAfterIt) {
+    const QString all = "SELECT * FROM cqsaleshoukuan LIMIT 1";
+    ASSERT_FALSE(conn.columns("cqsaleshoukuan").contains("FInvoiceNo"));
+    ASSERT_FALSE(conn.tables().contains("cqchangeprice"));
+    ASSERT_THROW(core::CheckedTable(conn, "cqchangeprice"), platform::SqlError);
+    const qsizetype before = conn.readRows(all)->columnNames.size();
+    app::UpgradeDatabase();
+    EXPECT_TRUE(conn.columns("cqsaleshoukuan").contains("FInvoiceNo"));
+    EXPECT_TRUE(conn.tables().contains("cqchangeprice"));
+    EXPECT_EQ(core::CheckedColumn(conn, "cqsaleshoukuan", "finvoiceno"), "\"FInvoiceNo\"");
+    EXPECT_EQ(conn.readRows(all)->columnNames.size(), before + 3);
 }
 
 TEST_F(UpgradeFixture, PaymentGridPutsInvoiceNumberAtSevenAndAmountAtEight) {
