@@ -19,12 +19,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -97,6 +99,17 @@ TEST_F(StatisticsWindow, ADateShortcutSetsTheDaysAndGenerates) {
     EXPECT_EQ(w->dtpfrom->date(), QDate(2024, 3, 1));
     EXPECT_EQ(w->dtpend->date(), QDate(2024, 3, 31));
     EXPECT_EQ(w->grids[sales::BillRecordsPage]->cell(2, 1), "XS0001");
+}
+
+// A right click anywhere on the pages, the grid included, pops the shortcuts
+// up, not only one on the tab strip.
+TEST_F(StatisticsWindow, RightClickOnAPageGridPopsTheDateShortcutsUp) {
+    QWidget* viewport = w->views[sales::BillRecordsPage]->table()->viewport();
+    const QPoint at(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_TRUE(w->pm->isVisible());
+    w->pm->hide();
 }
 
 TEST_F(StatisticsWindow, DoubleClickOpensTheBillOfADetailRowOnly) {

@@ -186,7 +186,9 @@ TfrmSaleReport::TfrmSaleReport(QWidget* parent) : QWidget(parent) {
 
     pm = new core::DateShortcutMenu(dtpfrom, dtpend, [this] { sbsearchClick(); }, this);
     pm->attachButton(spb, true);
-    pm->attachContextMenu(pc->tabBar());
+    // On the page control itself: right clicks on the tabs, the choice bars and
+    // the grids, which keep no menu of their own, reach it.
+    pm->attachContextMenu(pc);
 
     connect(sbsearch, &QToolButton::clicked, this, [this] { guarded([this] { sbsearchClick(); }); });
     connect(sbexcel, &QToolButton::clicked, this, [this] { guarded([this] { sbexcelClick(); }); });
