@@ -26,11 +26,7 @@ struct BillHeader {
     QString yewuyuan;    // fyewuyuan
 };
 
-struct BillDocument {
-    QString currentId = QStringLiteral("0");  // "0": not stored yet
-    BillHeader header;
-    BillLines lines;  // the grid's data rows, grid row 1 first
-};
+using BillDocument = LineDocument<BillHeader, BillLine>;
 
 inline const QStringList kInvoiceStates = {QStringLiteral("出货已开票"),
                                            QStringLiteral("已出货没开票")};
@@ -43,13 +39,7 @@ QString NextBillNumber();
 // rule, and every number cell of a product line a number.
 DocumentRefusal CheckBill(const BillDocument& doc, const QString& nameModelSpecRule);
 
-struct BillSaveResult {
-    DocumentRefusal refusal;  // set when the save was refused; nothing written then
-    QString interId;          // the stored key
-    QString billNo;           // the stored number
-    BillLines lines;          // the stored lines as the grid shows them after the save
-    bool saved() const { return !refusal; }
-};
+using BillSaveResult = LineSaveResult<BillLine>;
 
 // Checks and writes the bill in one transaction: a stored bill's rows are
 // replaced under its key and number; a new bill gets its number now (the

@@ -30,6 +30,29 @@ struct DocumentRefusal {
 DocumentRefusal refuseSave(DocumentRefusal::Field field, const QString& message, int line = -1,
                            int column = -1);
 
+// What a save gives back: the refusal (nothing written then), or the stored
+// key and number.
+struct DocumentSaveResult {
+    DocumentRefusal refusal;
+    QString interId;
+    QString billNo;
+    bool saved() const { return !refusal; }
+};
+
+// A quote or bill as the window holds it, and what its save gives back: the
+// stored lines as the grid shows them after the save.
+template <class Header, class Line>
+struct LineDocument {
+    QString currentId = QStringLiteral("0");  // "0": not stored yet
+    Header header;
+    std::vector<Line> lines;  // the grid's data rows, grid row 1 first
+};
+
+template <class Line>
+struct LineSaveResult : DocumentSaveResult {
+    std::vector<Line> lines;
+};
+
 inline const QString kCustomerRequired = QStringLiteral("必须输入【客户名称】！");
 inline const QString kNumberRequired = QStringLiteral("必须输入【单号】！");
 inline const QString kNumberUsed = QStringLiteral("单号已被使用。单号不允许重复，请更改！");

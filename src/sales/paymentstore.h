@@ -39,12 +39,7 @@ std::optional<double> PaymentAmount(const QString& typed);
 // amount a number. Field::Other stands for the amount.
 DocumentRefusal CheckPayment(const PaymentDocument& doc);
 
-struct PaymentSaveResult {
-    DocumentRefusal refusal;  // set when refused; nothing written then
-    QString interId;          // the stored key
-    QString billNo;           // the stored number
-    bool saved() const { return !refusal; }
-};
+using PaymentSaveResult = DocumentSaveResult;
 
 // Checks and writes the payment in one transaction: a stored payment's row
 // is replaced under its key and number; a new one takes the number computed

@@ -29,11 +29,7 @@ struct QuoteHeader {
     QString yewuyuan;    // fyewuyuan
 };
 
-struct QuoteDocument {
-    QString currentId = QStringLiteral("0");  // "0": not stored yet
-    QuoteHeader header;
-    QuoteLines lines;  // the grid's data rows, grid row 1 first
-};
+using QuoteDocument = LineDocument<QuoteHeader, QuoteLine>;
 
 // The number a new quote gets when saved now (not reserved).
 QString NextQuoteNumber();
@@ -45,13 +41,7 @@ using QuoteRefusal = DocumentRefusal;
 // every number cell of a product line a number.
 QuoteRefusal CheckQuote(const QuoteDocument& doc, const QString& nameModelSpecRule);
 
-struct QuoteSaveResult {
-    QuoteRefusal refusal;  // set when the save was refused; nothing written then
-    QString interId;       // the stored key
-    QString billNo;        // the stored number
-    QuoteLines lines;      // the stored lines, cells 0..2 renumbered
-    bool saved() const { return !refusal; }
-};
+using QuoteSaveResult = LineSaveResult<QuoteLine>;
 
 // Checks and writes the quote in one transaction: the old rows of a stored
 // quote are replaced under the same key and number; a new quote gets its
