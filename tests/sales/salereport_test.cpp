@@ -171,6 +171,13 @@ TEST_F(StatisticsWindow, StatementButtonHandsOverKeyAndDaysToANewWindow) {
         EXPECT_TRUE(s->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(s->isVisible());
     }
+    // Choosing 按客户 without generating leaves the contract listing, whose
+    // buttons still open contract statements.
+    w->choices[sales::ReceivablesPage][sales::ReceivablesByCustomer]->click();
+    w->advgrid7ButtonClick(3, 3);
+    ASSERT_EQ(made.size(), 3);
+    EXPECT_EQ(made[2]->property("kind").toString(), "statementcontract");
+    EXPECT_EQ(made[2]->findChild<QComboBox*>(QStringLiteral("edcs"))->currentText(), "HT-1");
     core::registerWindow(QStringLiteral("statementcustomer"), {});
     core::registerWindow(QStringLiteral("statementcontract"), {});
 }

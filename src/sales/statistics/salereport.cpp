@@ -373,6 +373,8 @@ void TfrmSaleReport::sbsearchClick() {
     view->endUpdate();
     view->autoSizeColumns();
     m_results[size_t(page)] = std::move(result);
+    if (page == ReceivablesPage)
+        m_receivablesChoice = choice;
 }
 
 void TfrmSaleReport::gridDblClick(int page, int row) {
@@ -405,7 +407,8 @@ void TfrmSaleReport::advgrid7ButtonClick(int col, int row) {
     const QString key = grids[ReceivablesPage]->cell(1, row).trimmed();
     if (key.isEmpty())
         return;
-    const bool byCustomer = selectedChoice(ReceivablesPage) == ReceivablesByCustomer;
+    // The listing's own kind: the choice may have changed since it was built.
+    const bool byCustomer = m_receivablesChoice == ReceivablesByCustomer;
     const core::WindowFactory factory =
         core::windowFactory(byCustomer ? QStringLiteral("statementcustomer") : QStringLiteral("statementcontract"));
     if (!factory)

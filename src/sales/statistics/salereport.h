@@ -83,6 +83,7 @@ private:
     std::array<core::listing::ListingResult, kPageCount> m_results;
     bool m_shown = false;
     bool m_generating = false;
+    int m_receivablesChoice = -1;  // the choice the receivables listing was built with
 };
 
 void registerStatisticsWindow();
