@@ -79,28 +79,37 @@ DocumentFrame::~DocumentFrame() {
     qApp->removeEventFilter(this);
 }
 
-void DocumentFrame::buildTitlePanel() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("titlePanel"));
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
+DocumentTitlePanel documentTitlePanel(const QString& titleText, QWidget* parent) {
+    DocumentTitlePanel t;
+    t.panel = new QWidget(parent);
+    t.panel->setObjectName(QStringLiteral("titlePanel"));
+    t.panel->setAutoFillBackground(true);
+    QPalette pal = t.panel->palette();
     pal.setColor(QPalette::Window, QColor(0x3a, 0x6e, 0xa5));
     pal.setColor(QPalette::WindowText, Qt::white);
     pal.setColor(QPalette::ButtonText, Qt::white);
     // The box of a hovered or pressed command button: a lighter blue, so the
     // white text stays readable (the style's default box is near white).
     pal.setColor(QPalette::Button, QColor(0x4f, 0x86, 0xc0));
-    panel->setPalette(pal);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(6, 4, 6, 4);
-    pResult = new QLabel(m_kind.titleText, panel);
-    pResult->setObjectName(QStringLiteral("pResult"));
-    QFont f = pResult->font();
+    t.panel->setPalette(pal);
+    t.row = new QHBoxLayout(t.panel);
+    t.row->setContentsMargins(6, 4, 6, 4);
+    t.title = new QLabel(titleText, t.panel);
+    t.title->setObjectName(QStringLiteral("pResult"));
+    QFont f = t.title->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
-    pResult->setFont(f);
-    row->addWidget(pResult);
-    row->addStretch(1);
+    t.title->setFont(f);
+    t.row->addWidget(t.title);
+    t.row->addStretch(1);
+    return t;
+}
+
+void DocumentFrame::buildTitlePanel() {
+    const DocumentTitlePanel t = documentTitlePanel(m_kind.titleText, this);
+    QWidget* panel = t.panel;
+    QHBoxLayout* row = t.row;
+    pResult = t.title;
     m_titleButtons = new QHBoxLayout;
     row->addLayout(m_titleButtons);
     const QString subject = m_kind.commandSubject;

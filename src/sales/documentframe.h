@@ -112,4 +112,14 @@ private:
 // A command button of the title panel or the function bar.
 QToolButton* documentCommandButton(const QString& text, const QString& hint, QWidget* parent);
 
+// The blue title panel of the document windows and the quote import: the
+// bold title label ("pResult") on the left and a stretch; the caller adds its
+// command buttons to the row.
+struct DocumentTitlePanel {
+    QWidget* panel = nullptr;
+    QHBoxLayout* row = nullptr;
+    QLabel* title = nullptr;
+};
+DocumentTitlePanel documentTitlePanel(const QString& titleText, QWidget* parent);
+
 }  // namespace sales

@@ -119,23 +119,10 @@ TfrmImportQuote::TfrmImportQuote(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    auto* title = new QWidget(this);
-    title->setAutoFillBackground(true);
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::Window, QColor(0x3a, 0x6e, 0xa5));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::ButtonText, Qt::white);
-    title->setPalette(pal);
-    auto* titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(6, 4, 6, 4);
-    pResult = new QLabel(QStringLiteral(" 从报价单引入"), title);
-    pResult->setObjectName(QStringLiteral("pResult"));
-    QFont f = pResult->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    pResult->setFont(f);
-    titleRow->addWidget(pResult);
-    titleRow->addStretch(1);
+    const DocumentTitlePanel t = documentTitlePanel(QStringLiteral(" 从报价单引入"), this);
+    QWidget* title = t.panel;
+    QHBoxLayout* titleRow = t.row;
+    pResult = t.title;
     sprefresh = documentCommandButton(QStringLiteral("刷新(&R)"), QStringLiteral("刷新"), title);
     spImport = documentCommandButton(QStringLiteral("引入(&I)"),
                                      QStringLiteral("引入选中的报价单"), title);
