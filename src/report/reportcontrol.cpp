@@ -69,18 +69,21 @@ void drawBorder(QPainter& p, bool on, std::int32_t width, bool guide, QPoint fro
 
 void drawCellText(QPainter& p, const TReportCell& cell) {
     const TRect& tr = cell.TextRect();
-    const int width = std::max(tr.right - tr.left, 1);
-    // Laid out exactly as the cell was measured.
+    // Laid out exactly as the cell was measured: in the cell's width less
+    // its insets, one pixel wider on each side than the text rectangle, so
+    // a text that was measured on one line is not wrapped and cut here.
+    const int left = cell.CellLeft() + cell.Inset();
+    const int width = std::max(cell.CellWidth() - 2 * cell.Inset(), 1);
     QTextLayout layout(CellLayoutText(cell.CellText()), ToQFont(cell.GetLogFont()),
                        PageResolutionDevice());
     layout.setTextOption(CellTextOption(cell.HorzAlign()));
-    const qreal lineHeight = QFontMetricsF(layout.font(), PageResolutionDevice()).height();
+    const int lineHeight = CurrentTextMeasurer().LetterHeight(cell.GetLogFont());
     BreakCellLines(layout, width, lineHeight);
 
     p.save();
-    p.setClipRect(QRect(tr.left, tr.top, width, std::max(tr.bottom - tr.top, 0)), Qt::IntersectClip);
+    p.setClipRect(QRect(left, tr.top, width, std::max(tr.bottom - tr.top, 0)), Qt::IntersectClip);
     p.setPen(ToQColor(cell.TextColor()));
-    layout.draw(&p, QPointF(tr.left, tr.top));
+    layout.draw(&p, QPointF(left, tr.top));
     p.restore();
 }
 

@@ -258,3 +258,49 @@ TEST(ReportControlPaint, GuidesBordersAndFillsFollowTheMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dark pixels of an image inside a rectangle.
+int darkPixels(const QImage& img, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+// A text that just fits one line of a cell, as the cell was measured, is
+// drawn on one line: the narrower text rectangle must not wrap its last
+// letter onto a second line that the cell's height then cuts away.
+TEST(ReportControlPaint, TextThatWasMeasuredOnOneLineIsDrawnWhole) {
+    const QString text = QStringLiteral("单位单位");
+    TReportTable table;
+    TReportLine* line = runtimetest::addTemplateLine(table, {text});
+    TReportCell* cell = line->Cell(0);
+    LogFont font = cell->GetLogFont();
+    font.lfWeight = 700;
+    cell->SetLogFont(font);
+    TextMeasurer& m = CurrentTextMeasurer();
+    const int oneLine = m.LetterHeight(font);
+    int width = 20;
+    while (m.TextHeight(text, font, width - 2 * cell->Inset(), 0) > oneLine)
+        ++width;
+    cell->SetCellWidth(width);
+    table.Layout();
+    ASSERT_EQ(cell->TextRect().bottom - cell->TextRect().top, oneLine);
+
+    QImage img(400, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PaintLines(p, table.Lines(), QRect(0, 0, 400, 200), true);
+    }
+    // The right quarter of the text holds the last letter.
+    const TRect& tr = cell->TextRect();
+    const int quarter = (tr.right - tr.left) / 4;
+    EXPECT_GT(darkPixels(img, QRect(QPoint(tr.right - quarter, tr.top), QPoint(tr.right - 1, tr.bottom - 1))), 10);
+}
+
+}  // namespace
