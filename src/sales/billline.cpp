@@ -16,10 +16,7 @@ bool isProductLine(const BillLine& line, const QString& rule) {
 
 BillSettings BillSettings::fromSysParas() {
     BillSettings s;
-    s.qtyFormat = SysParas.QtyFormat;
-    s.priceFormat = SysParas.PriceFormat;
-    s.defaultUnit = SysParas.DefaultUnitName;
-    s.autoPersonalCost = SysParas.BillAutoPersonalCost == QLatin1String("1");
+    s.readSysParas(SysParas.BillAutoPersonalCost);
     return s;
 }
 

@@ -38,12 +38,7 @@ using BillLines = std::vector<BillLine>;
 // A product line by the name/model/specification rule (as on the quote).
 bool isProductLine(const BillLine& line, const QString& nameModelSpecRule);
 
-struct BillSettings {
-    QString qtyFormat = QStringLiteral("0.00");
-    QString priceFormat = QStringLiteral("0.00");
-    QString defaultUnit;
-    bool autoPersonalCost = false;  // BillAutoPersonalCost "1"
-
+struct BillSettings : LineSettings {  // autoPersonalCost: BillAutoPersonalCost
     static BillSettings fromSysParas();
 };
 

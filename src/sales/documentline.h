@@ -28,4 +28,18 @@ struct DocumentLine {
     }
 };
 
+// The number formats and default unit of a line document's grid, and whether
+// a line without its own personal cost takes one (each document has its own
+// parameter for that).
+struct LineSettings {
+    QString qtyFormat = QStringLiteral("0.00");
+    QString priceFormat = QStringLiteral("0.00");
+    QString defaultUnit;
+    bool autoPersonalCost = false;
+
+protected:
+    // QtyFormat, PriceFormat and DefaultUnitName of SysParas; the flag "1".
+    void readSysParas(const QString& autoPersonalCostFlag);
+};
+
 }  // namespace sales

@@ -10,10 +10,7 @@ namespace sales {
 
 QuoteSettings QuoteSettings::fromSysParas() {
     QuoteSettings s;
-    s.qtyFormat = SysParas.QtyFormat;
-    s.priceFormat = SysParas.PriceFormat;
-    s.defaultUnit = SysParas.DefaultUnitName;
-    s.autoPersonalCost = SysParas.QuoteAutoPersonalCost == QLatin1String("1");
+    s.readSysParas(SysParas.QuoteAutoPersonalCost);
     return s;
 }
 

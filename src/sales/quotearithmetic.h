@@ -11,12 +11,7 @@
 
 namespace sales {
 
-struct QuoteSettings {
-    QString qtyFormat = QStringLiteral("0.00");
-    QString priceFormat = QStringLiteral("0.00");
-    QString defaultUnit;
-    bool autoPersonalCost = false;  // "报价单自动取个人成本价"
-
+struct QuoteSettings : LineSettings {  // autoPersonalCost: "报价单自动取个人成本价"
     static QuoteSettings fromSysParas();
 };
 
