@@ -170,3 +170,26 @@ TEST(Listing, FillPutsRowsAndTheirAttributesIntoTheGrid) {
 }
 
 }  // namespace
+
+TEST(Listing, ASortedFlatListingKeepsItsRowNumbersInOrder) {
+    Listing l;
+    l.sortable = true;
+    l.columns = {textColumn(QStringLiteral("客户名称"), 0),
+                 numberColumn(QStringLiteral("金额"), 1, NumberFormat::Amount).totalled()};
+    l.captionColumn = 1;
+    l.footerCaption = QStringLiteral("合计");
+    const QList<QVariantList> recs = {{"甲", 5.0}, {"乙", 30.0}, {"丙", 200.0}};
+    platform::GridModel grid;
+    fillGrid(grid, computeListing(l, recs, formats("0", "0.00")));
+    ASSERT_TRUE(grid.sortingEnabled());
+    grid.sortByColumn(2, Qt::DescendingOrder);
+    QStringList numbers, names;
+    for (int row = 1; row <= 3; ++row) {
+        numbers << grid.cell(0, row);
+        names << grid.cell(1, row);
+    }
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(names, (QStringList{"丙", "乙", "甲"}));
+    EXPECT_EQ(grid.cell(0, 4), "");  // the footer has no number
+    EXPECT_EQ(grid.cell(1, 4), "合计");
+}

@@ -67,7 +67,10 @@ void fillGrid(platform::GridModel& grid, const ListingResult& result) {
         }
     }
     grid.setFooterVisible(!result.rows.empty() && result.rows.back().kind == RowKind::Footer);
-    grid.setSortingEnabled(l.sortable && !l.grouped);
+    const bool sortable = l.sortable && !l.grouped;
+    grid.setSortingEnabled(sortable);
+    // Rows re-sorted by a caption click keep their numbers in screen order.
+    grid.setAutoNumbering(sortable && !result.rows.empty() && result.rows.front().kind == RowKind::Detail);
     grid.endUpdate();
 }
 
