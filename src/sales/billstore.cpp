@@ -12,8 +12,6 @@ namespace sales {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
 const DocumentStore& store() {
     static const DocumentStore s(billKind());
     return s;
@@ -155,35 +153,25 @@ void DeleteBillDocument(const QString& interId) {
 
 BillDocument LoadBillDocument(const QString& interId, const BillSettings& settings) {
     // Grid columns 1..17 in order, then the header.
-    static const QStringList columns = {
-        QStringLiteral("FInterID"),    QStringLiteral("FEntryID"),      QStringLiteral("fbianma"),
-        QStringLiteral("fname"),       QStringLiteral("fxinghao"),      QStringLiteral("fguige"),
-        QStringLiteral("fcolor"),      QStringLiteral("fpack"),         QStringLiteral("fqty"),
-        QStringLiteral("funit"),       QStringLiteral("fprice"),        QStringLiteral("famount"),
-        QStringLiteral("fcompany"),    QStringLiteral("fdescription"),  QStringLiteral("FQuoteInterID"),
-        QStringLiteral("FQuoteEntryID"), QStringLiteral("FGRCB"),       QStringLiteral("fcs"),
-        QStringLiteral("fcontractno"), QStringLiteral("fbillno"),       QStringLiteral("faddress"),
-        QStringLiteral("fchepai"),     QStringLiteral("fmemo"),         QStringLiteral("fdate"),
-        QStringLiteral("fzhidan"),     QStringLiteral("fjingshou"),     QStringLiteral("fyewuyuan"),
-        QStringLiteral("finvoice")};
+    static const QStringList columns =
+        QStringList{QStringLiteral("FInterID"),      QStringLiteral("FEntryID"),
+                    QStringLiteral("fbianma"),       QStringLiteral("fname"),
+                    QStringLiteral("fxinghao"),      QStringLiteral("fguige"),
+                    QStringLiteral("fcolor"),        QStringLiteral("fpack"),
+                    QStringLiteral("fqty"),          QStringLiteral("funit"),
+                    QStringLiteral("fprice"),        QStringLiteral("famount"),
+                    QStringLiteral("fcompany"),      QStringLiteral("fdescription"),
+                    QStringLiteral("FQuoteInterID"), QStringLiteral("FQuoteEntryID"),
+                    QStringLiteral("FGRCB")} +
+        kDocumentHeadReadColumns + QStringList{QStringLiteral("finvoice")};
+    constexpr int head = BillColumnCount - 1;
     BillDocument doc;
     doc.currentId = interId;
     const QList<QVariantList> rows = store().readRows(interId, columns);
     for (const QVariantList& row : rows) {
-        auto text = [&](int i) { return gridText(row[i]); };
         if (doc.lines.empty()) {
-            BillHeader& h = doc.header;
-            h.customer = text(17);
-            h.contractNo = text(18);
-            h.billNo = text(19);
-            h.address = text(20);
-            h.chepai = text(21);
-            h.memo = text(22);
-            h.date = QDate::fromString(text(23).left(10), kDateFormat);
-            h.zhidan = text(24);
-            h.jingshou = text(25);
-            h.yewuyuan = text(26);
-            h.invoice = text(27);
+            readDocumentHead(doc.header, row, head);
+            doc.header.invoice = gridText(row[head + 10]);
         }
         BillLine l = lineFromStoredRow<BillLine>(row, int(doc.lines.size()) + 1);
         // The bill shows a stored 0 formatted, not blank.

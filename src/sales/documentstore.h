@@ -7,6 +7,7 @@
 #include "sales/documentgridtext.h"
 #include "sales/documentkind.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,34 @@ QVariantList documentHeadValues(const Header& h, const QString& interId, int ent
             h.jingshou.trimmed(),
             h.yewuyuan.trimmed(),
             h.memo.trimmed()};
+}
+
+// The header texts a load reads after the grid columns, in this order, and
+// where they go; each kind reads its own fields after these.
+inline const QStringList kDocumentHeadReadColumns = {
+    QStringLiteral("fcs"),     QStringLiteral("fcontractno"), QStringLiteral("fbillno"),
+    QStringLiteral("faddress"), QStringLiteral("fchepai"),    QStringLiteral("fmemo"),
+    QStringLiteral("fdate"),   QStringLiteral("fzhidan"),     QStringLiteral("fjingshou"),
+    QStringLiteral("fyewuyuan")};
+
+// A stored date as the header holds it (a stored time of day is no part of it).
+inline QDate storedDate(const QVariant& value) {
+    return QDate::fromString(gridText(value).left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+template <class Header>
+void readDocumentHead(Header& h, const QVariantList& row, int first) {
+    auto text = [&](int i) { return gridText(row[first + i]); };
+    h.customer = text(0);
+    h.contractNo = text(1);
+    h.billNo = text(2);
+    h.address = text(3);
+    h.chepai = text(4);
+    h.memo = text(5);
+    h.date = storedDate(row[first + 6]);
+    h.zhidan = text(7);
+    h.jingshou = text(8);
+    h.yewuyuan = text(9);
 }
 
 // The line checks of a save, in their order: at least one product line by

@@ -135,37 +135,25 @@ QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& rule)
 
 QuoteDocument LoadQuoteDocument(const QString& interId, const QuoteSettings& settings) {
     // Grid columns 1..20 in order, then the header.
-    static const QStringList columns = {
-        QStringLiteral("FInterID"), QStringLiteral("FEntryID"), QStringLiteral("fbianma"),
-        QStringLiteral("fname"), QStringLiteral("fxinghao"), QStringLiteral("fguige"),
-        QStringLiteral("fcolor"), QStringLiteral("fpack"), QStringLiteral("fqty"),
-        QStringLiteral("funit"), QStringLiteral("FJGCB"), QStringLiteral("FGRCB"),
-        QStringLiteral("FCBMLL"), QStringLiteral("fprice"), QStringLiteral("FBJMLL"),
-        QStringLiteral("famount"), QStringLiteral("FRL"), QStringLiteral("fcompany"),
-        QStringLiteral("fdescription"), QStringLiteral("FMaterialPrice"), QStringLiteral("fcs"),
-        QStringLiteral("fcontractno"), QStringLiteral("FChallenge"), QStringLiteral("fbillno"),
-        QStringLiteral("faddress"), QStringLiteral("fchepai"), QStringLiteral("fmemo"),
-        QStringLiteral("fdate"), QStringLiteral("fvaliddate"), QStringLiteral("fzhidan"),
-        QStringLiteral("fjingshou"), QStringLiteral("fyewuyuan")};
+    static const QStringList columns =
+        QStringList{QStringLiteral("FInterID"), QStringLiteral("FEntryID"), QStringLiteral("fbianma"),
+                    QStringLiteral("fname"),    QStringLiteral("fxinghao"), QStringLiteral("fguige"),
+                    QStringLiteral("fcolor"),   QStringLiteral("fpack"),    QStringLiteral("fqty"),
+                    QStringLiteral("funit"),    QStringLiteral("FJGCB"),    QStringLiteral("FGRCB"),
+                    QStringLiteral("FCBMLL"),   QStringLiteral("fprice"),   QStringLiteral("FBJMLL"),
+                    QStringLiteral("famount"),  QStringLiteral("FRL"),      QStringLiteral("fcompany"),
+                    QStringLiteral("fdescription"), QStringLiteral("FMaterialPrice")} +
+        kDocumentHeadReadColumns +
+        QStringList{QStringLiteral("FChallenge"), QStringLiteral("fvaliddate")};
+    constexpr int head = QuoteColumnCount - 1;
     QuoteDocument doc;
     doc.currentId = interId;
     const QList<QVariantList> rows = store().readRows(interId, columns);
     for (const QVariantList& row : rows) {
-        auto text = [&](int i) { return gridText(row[i]); };
         if (doc.lines.empty()) {
-            QuoteHeader& h = doc.header;
-            h.customer = text(20);
-            h.contractNo = text(21);
-            h.challenge = text(22);
-            h.billNo = text(23);
-            h.address = text(24);
-            h.chepai = text(25);
-            h.memo = text(26);
-            h.date = QDate::fromString(text(27).left(10), kDateFormat);
-            h.validDate = QDate::fromString(text(28).left(10), kDateFormat);
-            h.zhidan = text(29);
-            h.jingshou = text(30);
-            h.yewuyuan = text(31);
+            readDocumentHead(doc.header, row, head);
+            doc.header.challenge = gridText(row[head + 10]);
+            doc.header.validDate = storedDate(row[head + 11]);
         }
         QuoteLine l = lineFromStoredRow<QuoteLine>(row, int(doc.lines.size()) + 1);
         // The quote shows a stored 0 as an empty cell.
