@@ -112,13 +112,8 @@ BillSaveResult SaveBillDocument(const BillDocument& doc, const QString& rule,
     QList<qlonglong> quotes;
     if (doc.currentId != QLatin1String("0"))
         quotes = core::QuotesLinkedFromBill(doc.currentId.toLongLong());
-    const DocumentStore::Place place = store().claim(doc.currentId, doc.header.billNo, true);
-    if (place.numberTaken) {
-        out.refusal = refuseSave(DocumentRefusal::Field::BillNo, kNumberUsed);
+    if (!store().claimInto(out, doc.currentId, doc.header.billNo))
         return out;
-    }
-    out.interId = place.interId;
-    out.billNo = place.billNo;
 
     out.lines = productLines(doc.lines, rule);
     for (size_t i = 0; i < out.lines.size(); ++i) {

@@ -93,6 +93,18 @@ DocumentStore::Place DocumentStore::claim(const QString& currentId, const QStrin
     return p;
 }
 
+bool DocumentStore::claimInto(DocumentSaveResult& out, const QString& currentId,
+                              const QString& shownBillNo) const {
+    const Place place = claim(currentId, shownBillNo, true);
+    if (place.numberTaken) {
+        out.refusal = refuseSave(DocumentRefusal::Field::BillNo, kNumberUsed);
+        return false;
+    }
+    out.interId = place.interId;
+    out.billNo = place.billNo;
+    return true;
+}
+
 void DocumentStore::insertRow(const QStringList& columns, const QVariantList& values) const {
     QVariantList bound;
     bound.reserve(values.size());

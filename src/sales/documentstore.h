@@ -86,6 +86,10 @@ public:
     // every stored key and every key other tables still name, and the
     // counter advances by one.
     Place claim(const QString& currentId, const QString& shownBillNo, bool checkNumber) const;
+    // claim with the number checked, into a save's result: the key and
+    // number, or (false) the refusal of a number another document holds.
+    bool claimInto(DocumentSaveResult& out, const QString& currentId,
+                   const QString& shownBillNo) const;
 
     // One row of the document; every text is bound as text, an absent one as
     // the empty text, never NULL. The columns are the store's own names.

@@ -111,13 +111,8 @@ QuoteSaveResult SaveQuoteDocument(const QuoteDocument& doc, const QString& rule)
         return out;
 
     platform::Transaction tx(db());
-    const DocumentStore::Place place = store().claim(doc.currentId, doc.header.billNo, true);
-    if (place.numberTaken) {
-        out.refusal = refuseSave(QuoteRefusal::Field::BillNo, kNumberUsed);
+    if (!store().claimInto(out, doc.currentId, doc.header.billNo))
         return out;
-    }
-    out.billNo = place.billNo;
-    out.interId = place.interId;
 
     out.lines = productLines(doc.lines, rule);
     for (size_t i = 0; i < out.lines.size(); ++i) {
