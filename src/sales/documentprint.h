@@ -4,6 +4,7 @@
 // cqprintpara; and the query of a line document's lines.
 #include "core/runreport.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,25 @@ struct DocumentPrintData {
 // 客户电话, 客户传真, 客户地址 of the customer (trimmed; empty when no customer
 // has that name), then every shown row of cqprintpara in the order read.
 void addCustomerAndCompanyValues(DocumentPrintData& data, const QString& customer);
+
+// The header values of a quote or bill: 客户 to 日期, what `between` adds,
+// 制单, 经手 and 业务员; then the customer's and the company's values.
+template <class Header, class Between>
+void addDocumentHeadValues(DocumentPrintData& p, const Header& h, Between between) {
+    const QString customer = h.customer.trimmed();
+    p.add(QStringLiteral("客户"), customer);
+    p.add(QStringLiteral("合同号"), h.contractNo.trimmed());
+    p.add(QStringLiteral("送货地址"), h.address.trimmed());
+    p.add(QStringLiteral("车牌"), h.chepai.trimmed());
+    p.add(QStringLiteral("备注"), h.memo.trimmed());
+    p.add(QStringLiteral("单号"), h.billNo.trimmed());
+    p.add(QStringLiteral("日期"), h.date.toString(QStringLiteral("yyyy-MM-dd")));
+    between();
+    p.add(QStringLiteral("制单"), h.zhidan.trimmed());
+    p.add(QStringLiteral("经手"), h.jingshou.trimmed());
+    p.add(QStringLiteral("业务员"), h.yewuyuan.trimmed());
+    addCustomerAndCompanyValues(p, customer);
+}
 
 // 总数量 and 总金额 of a quote's or bill's lines as stored (trimmed), and 大写
 // of the amount.

@@ -18,21 +18,10 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QuotePrintData BuildQuotePrint(const QString& interId, const QuoteHeader& h) {
     QuotePrintData p;
-    const QString customer = h.customer.trimmed();
-    p.add(QStringLiteral("客户"), customer);
-    p.add(QStringLiteral("合同号"), h.contractNo.trimmed());
-    p.add(QStringLiteral("送货地址"), h.address.trimmed());
-    p.add(QStringLiteral("车牌"), h.chepai.trimmed());
-    p.add(QStringLiteral("备注"), h.memo.trimmed());
-    p.add(QStringLiteral("单号"), h.billNo.trimmed());
-    p.add(QStringLiteral("日期"), h.date.toString(kDateFormat));
-    p.add(QStringLiteral("有效日期"), h.validDate.toString(kDateFormat));
-    p.add(QStringLiteral("竞争对手"), h.challenge);
-    p.add(QStringLiteral("制单"), h.zhidan.trimmed());
-    p.add(QStringLiteral("经手"), h.jingshou.trimmed());
-    p.add(QStringLiteral("业务员"), h.yewuyuan.trimmed());
-
-    addCustomerAndCompanyValues(p, customer);
+    addDocumentHeadValues(p, h, [&] {
+        p.add(QStringLiteral("有效日期"), h.validDate.toString(kDateFormat));
+        p.add(QStringLiteral("竞争对手"), h.challenge);
+    });
     const qlonglong key = interId.toLongLong();
     addLineTotals(p, QStringLiteral("cqsalequote"), key);
     p.add(QStringLiteral("材料价格"),
