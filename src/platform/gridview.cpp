@@ -4,6 +4,7 @@
 #include "platform/gridfooter.h"
 #include "platform/gridtable.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -298,9 +299,17 @@ int GridView::sampleTextWidth(int col) const {
     const QFontMetrics hfm(m_table->horizontalHeader()->font());
     int widest = hfm.horizontalAdvance(m_model->cell(col, 0)) + 8;
     const int last = m_model->lastDataRow();
+    // Listings repeat their texts (names, dates, units): each is shaped once.
+    QHash<QString, int> widths;
     auto measure = [&](int row) {
         const QString text = m_model->cell(col, row);
-        int w = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+        int w = 0;
+        if (!text.isEmpty()) {
+            auto it = widths.constFind(text);
+            if (it == widths.constEnd())
+                it = widths.insert(text, fm.horizontalAdvance(text));
+            w = *it;
+        }
         if (m_model->hasCheckBox(col, row))
             w += 20;
         if (m_model->hasButton(col, row))

@@ -112,8 +112,10 @@ QString recordCellText(const Column& column, const Records& rec, int field, cons
             return *column.nullText;
         return rec.text(field);
     case CellKind::Date: {
-        const QString t = rec.text(field);
-        return looksLikeIsoDay(t) ? t.left(10) : t;
+        QString t = rec.text(field);
+        if (looksLikeIsoDay(t))
+            t.truncate(10);
+        return t;
     }
     case CellKind::Number:
         if (rec.isNull(field))
