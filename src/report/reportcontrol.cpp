@@ -4,6 +4,7 @@
 #include "report/printing.h"
 #include "report/templatefile.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,6 +80,15 @@ void drawCellText(QPainter& p, const TReportCell& cell) {
     layout.setTextOption(CellTextOption(cell.HorzAlign()));
     const int lineHeight = CurrentTextMeasurer().LetterHeight(cell.GetLogFont());
     BreakCellLines(layout, width, lineHeight);
+    // Letters from a fallback font (Chinese ones, mostly) give a line a
+    // taller ascent than the cell's font, which would push the baseline down
+    // and cut their foot off at the measured height: every line is drawn on
+    // the cell font's baseline instead.
+    const int ascent = QFontMetrics(layout.font(), PageResolutionDevice()).ascent();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        line.setPosition(QPointF(0, i * lineHeight + ascent - line.ascent()));
+    }
 
     p.save();
     p.setClipRect(QRect(left, tr.top, width, std::max(tr.bottom - tr.top, 0)), Qt::IntersectClip);

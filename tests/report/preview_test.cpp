@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace report;
@@ -301,6 +302,47 @@ TEST(ReportControlPaint, TextThatWasMeasuredOnOneLineIsDrawnWhole) {
     const TRect& tr = cell->TextRect();
     const int quarter = (tr.right - tr.left) / 4;
     EXPECT_GT(darkPixels(img, QRect(QPoint(tr.right - quarter, tr.top), QPoint(tr.right - 1, tr.bottom - 1))), 10);
+}
+
+
+// Chinese letters come from a fallback font with a taller line than the
+// cell's own font; they are drawn on the cell font's baseline, so the
+// strokes at their foot stay inside the text rectangle that was measured.
+TEST(ReportControlPaint, ChineseTextKeepsItsFootInsideTheMeasuredHeight) {
+    const QString text = QStringLiteral("地址单位");
+    TReportTable table;
+    TReportLine* line = runtimetest::addTemplateLine(table, {text});
+    TReportCell* cell = line->Cell(0);
+    LogFont font = cell->GetLogFont();
+    font.SetFaceName(QStringLiteral("宋体"));
+    font.lfHeight = -13;
+    cell->SetLogFont(font);
+    table.Layout();
+
+    QImage img(400, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PaintLines(p, table.Lines(), QRect(0, 0, 400, 200), true);
+    }
+    const TRect& tr = cell->TextRect();
+    const int drawn = darkPixels(img, QRect(QPoint(tr.left, tr.top), QPoint(tr.right - 1, tr.bottom - 1)));
+
+    // The same letters drawn with room all round.
+    QImage free(400, 200, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    {
+        QPainter p(&free);
+        p.setPen(Qt::black);
+        QTextLayout layout(text, ToQFont(font), PageResolutionDevice());
+        layout.beginLayout();
+        layout.createLine().setLineWidth(300);
+        layout.endLayout();
+        layout.draw(&p, QPointF(20, 50));
+    }
+    const int whole = darkPixels(free, free.rect());
+    ASSERT_GT(whole, 50);
+    EXPECT_GE(drawn, whole * 97 / 100);
 }
 
 }  // namespace
