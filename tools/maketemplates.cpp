@@ -6,6 +6,7 @@
 // The texts use the variables and the "qx" fields the quote, bill and payment
 // windows hand to the report. Exit code 0 on success, 1 when a file cannot be
 // written, 2 on a usage error.
+#include "platform/localisation.h"
 #include "report/papersettings.h"
 #include "report/reporttable.h"
 #include "report/templatefile.h"
@@ -220,6 +221,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The cells are measured in the fonts the program draws them with.
+    platform::installFontSubstitutions();
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 1) {
