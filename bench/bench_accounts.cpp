@@ -10,13 +10,13 @@
 // FILE (or $VELTRANO_BENCH_DB) is a database written by datagen; it is copied
 // to a temporary folder first (the start builds missing indexes there and the
 // delete benchmark writes), so the file itself is never changed, and the copy
-// goes when the program ends. Needs a display or QT_QPA_PLATFORM=offscreen
+// goes when the program ends. Without one a smaller set
+// ($VELTRANO_BENCH_SCALE, default 0.1) is generated first. Needs a display or QT_QPA_PLATFORM=offscreen
 // (set when empty).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "app/database_setup.h"
@@ -34,6 +33,7 @@
 #include "platform/gridmodel.h"
 #include "sales/search/documentsearch.h"
 #include "sales/statements/accountstatement.h"
+#include "benchdb.h"
 
 namespace {
 
@@ -240,27 +240,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    QString source = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db=", 5) == 0)
-            source = QString::fromLocal8Bit(argv[i] + 5);
-        else
-            rest.push_back(argv[i]);
-    }
-    if (source.isEmpty()) {
-        std::fprintf(stderr,
-                     "bench_accounts: give --db=FILE or VELTRANO_BENCH_DB (a database written by datagen)\n");
-        return 2;
-    }
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
-    const QString path = tmp.filePath(QStringLiteral("accounts.db"));
     try {
         QElapsedTimer t;
         t.start();
-        if (!QFile::copy(source, path))
-            throw std::runtime_error("cannot copy " + source.toStdString());
-        std::fprintf(stderr, "copied %s in %.1f s\n", qPrintable(source), t.elapsed() / 1000.0);
+        const QString path = bench::benchDatabase(args.db, tmp, 0.1, bench::GivenFile::Copy);
+        std::fprintf(stderr, "database ready in %.1f s\n", t.elapsed() / 1000.0);
         t.restart();
         app::InitDatabase(path);  // the first start builds the missing indexes
         std::fprintf(stderr, "first start in %.1f s\n", t.elapsed() / 1000.0);
@@ -287,10 +273,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_accounts: %s\n", e.what());
         return 1;
     }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(args);
     sqlite3_close(g_raw);
     db().close();
     return 0;

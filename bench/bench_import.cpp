@@ -18,8 +18,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "app/database_setup.h"
 #include "synthetic/syntheticdata.h"
@@ -27,6 +25,7 @@
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 #include "platform/xlsreader.h"
+#include "benchdb.h"
 
 namespace {
 
@@ -134,23 +133,14 @@ void writeScript(const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
-    QString source = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    QString work;
-    QString script;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db=", 5) == 0)
-            source = QString::fromLocal8Bit(argv[i] + 5);
-        else if (std::strncmp(argv[i], "--work=", 7) == 0)
-            work = QString::fromLocal8Bit(argv[i] + 7);
-        else if (std::strncmp(argv[i], "--sql=", 6) == 0)
-            script = QString::fromLocal8Bit(argv[i] + 6);
-        else if (std::strncmp(argv[i], "--xls=", 6) == 0)
-            benchmark::RegisterBenchmark("BM_ReadXlsSheet", BM_ReadXlsSheet, QString::fromLocal8Bit(argv[i] + 6))
-                ->Unit(benchmark::kMillisecond);
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::parseBenchArgs(
+        argc, argv, {QStringLiteral("--work="), QStringLiteral("--sql="), QStringLiteral("--xls=")});
+    const QString source = args.db;
+    QString work = args.options.value(QStringLiteral("--work="));
+    const QString script = args.options.value(QStringLiteral("--sql="));
+    if (args.options.contains(QStringLiteral("--xls=")))
+        benchmark::RegisterBenchmark("BM_ReadXlsSheet", BM_ReadXlsSheet, args.options.value(QStringLiteral("--xls=")))
+            ->Unit(benchmark::kMillisecond);
     QTemporaryDir tmp;
     try {
         if (work.isEmpty())
@@ -180,10 +170,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_import: %s\n", e.what());
         return 1;
     }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(args);
     db().close();
     return 0;
 }

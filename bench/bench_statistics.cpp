@@ -12,13 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "app/database_setup.h"
@@ -29,7 +27,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "sales/statistics/statisticsreports.h"
-#include "synthetic/syntheticdata.h"
+#include "benchdb.h"
 
 namespace {
 
@@ -143,32 +141,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    QString path = qEnvironmentVariable("VELTRANO_BENCH_DB");
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db=", 5) == 0)
-            path = QString::fromLocal8Bit(argv[i] + 5);
-        else
-            rest.push_back(argv[i]);
-    }
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
+    QString path;
     try {
-        const QString copy = tmp.filePath(QStringLiteral("bench.db"));
-        if (path.isEmpty()) {
-            const double scale = qEnvironmentVariableIsSet("VELTRANO_BENCH_SCALE")
-                                     ? qEnvironmentVariable("VELTRANO_BENCH_SCALE").toDouble()
-                                     : 0.1;
-            std::fprintf(stderr, "no --db given: generating a data set at scale %g into %s\n", scale,
-                         qPrintable(copy));
-            app::CreateDeliveredDatabase(copy);
-            platform::Database gen;
-            gen.open(copy, false);
-            app::UpgradeDatabase(gen);
-            synthetic::GenerateSyntheticData(gen, 1, synthetic::SyntheticDataSize::scaled(scale));
-        } else if (!QFile::copy(path, copy)) {
-            throw std::runtime_error("cannot copy " + path.toStdString());
-        }
-        path = copy;
+        path = bench::benchDatabase(args.db, tmp, 0.1, bench::GivenFile::Copy);
         app::InitDatabase(path);  // opens, upgrades (indexes included), loads the parameters
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_statistics: %s\n", e.what());
@@ -183,10 +160,7 @@ int main(int argc, char** argv) {
             ->MinTime(1.0);
     }
     benchmark::RegisterBenchmark("PerRowLookups1000", BM_PerRowLookups1000)->Unit(benchmark::kMillisecond);
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(args);
     platform::Database::instance().close();
     return 0;
 }
