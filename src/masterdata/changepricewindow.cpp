@@ -1,5 +1,6 @@
 #include "masterdata/changepricewindow.h"
 
+#include "core/commandbutton.h"
 #include "core/gridexport.h"
 #include "masterdata/guarded.h"
 #include "masterdata/materialrules.h"
@@ -16,30 +17,16 @@
 
 namespace masterdata {
 
-namespace {
-QToolButton* textButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
-}  // namespace
-
 TfrmChangePrice::TfrmChangePrice(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("原材料价格变更记录表"));
 
-    sbdelbill = textButton(this, "sbdelbill", QStringLiteral("清空"), QStringLiteral("清空价格变更记录"),
-                           QStyle::SP_TrashIcon);
-    sbexcel = textButton(this, "sbexcel", QStringLiteral("导出"), QStringLiteral("导出EXCEL"),
-                         QStyle::SP_DialogSaveButton);
-    sbexit = textButton(this, "sbexit", QStringLiteral("退出"), QString(), QStyle::SP_DialogCloseButton);
+    sbdelbill = core::commandButton(this, "sbdelbill", QStringLiteral("清空"), QStringLiteral("清空价格变更记录"),
+                                    QStyle::SP_TrashIcon);
+    sbexcel = core::commandButton(this, "sbexcel", QStringLiteral("导出"), QStringLiteral("导出EXCEL"),
+                                  QStyle::SP_DialogSaveButton);
+    sbexit = core::commandButton(this, "sbexit", QStringLiteral("退出"), QString(), QStyle::SP_DialogCloseButton);
 
     m_grid = new platform::GridModel(this);
     m_grid->setEditable(false);

@@ -1,5 +1,6 @@
 #include "sales/search/searchwindow.h"
 
+#include "core/commandbutton.h"
 #include "core/dateshortcutmenu.h"
 #include "core/gridexport.h"
 #include "core/listing/listingfill.h"
@@ -38,18 +39,6 @@
 namespace sales {
 
 namespace {
-
-QToolButton* barButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                       QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
 
 // Keeps widgets disabled while it lives, also through an error.
 class DisabledWhile {
@@ -110,8 +99,8 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(QWidget* parent) : QWidget(parent
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setDate(QDate::currentDate());
     }
-    spkuaijie = barButton(panel, "spkuaijie", QStringLiteral("快捷日期"), QStringLiteral("快捷日期"),
-                          QStyle::SP_FileDialogDetailedView);
+    spkuaijie = core::commandButton(panel, "spkuaijie", QStringLiteral("快捷日期"), QStringLiteral("快捷日期"),
+                                    QStyle::SP_FileDialogDetailedView);
     rbquote = new QRadioButton(QStringLiteral("报价单"), panel);
     rbquote->setObjectName(QStringLiteral("rbquote"));
     rboutstock = new QRadioButton(QStringLiteral("送货(出库)单"), panel);
@@ -126,8 +115,8 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(QWidget* parent) : QWidget(parent
         rp.setColor(QPalette::WindowText, Qt::white);
         r->setPalette(rp);
     }
-    sbsearch = barButton(panel, "sbsearch", QStringLiteral("搜索"), QStringLiteral("搜索"),
-                         QStyle::SP_FileDialogContentsView);
+    sbsearch = core::commandButton(panel, "sbsearch", QStringLiteral("搜索"), QStringLiteral("搜索"),
+                                   QStyle::SP_FileDialogContentsView);
 
     auto* filters = new QHBoxLayout;
     auto label = [panel](const QString& text) {
@@ -153,8 +142,8 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(QWidget* parent) : QWidget(parent
 
     // The list with its commands.
     auto* caption = new QLabel(QStringLiteral("   单据列表 (双击打开)"), this);
-    sbdelete = barButton(this, "sbdelete", QString(), QStringLiteral("删除选中的单据"), QStyle::SP_TrashIcon);
-    sbexcel = barButton(this, "sbexcel", QString(), QStringLiteral("导出EXCEL"), QStyle::SP_DialogSaveButton);
+    sbdelete = core::commandButton(this, "sbdelete", QString(), QStringLiteral("删除选中的单据"), QStyle::SP_TrashIcon);
+    sbexcel = core::commandButton(this, "sbexcel", QString(), QStringLiteral("导出EXCEL"), QStyle::SP_DialogSaveButton);
     auto* listBar = new QHBoxLayout;
     listBar->addWidget(caption, 1);
     listBar->addWidget(sbdelete);

@@ -1,5 +1,6 @@
 #include "sales/statements/statementwindow.h"
 
+#include "core/commandbutton.h"
 #include "core/gridexport.h"
 #include "core/listing/listingfill.h"
 #include "core/mainwindow.h"
@@ -27,22 +28,6 @@
 
 namespace sales {
 
-namespace {
-
-QToolButton* commandButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                           QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
-
-}  // namespace
-
 StatementWindow::StatementWindow(StatementKind kind, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_kind(kind) {
@@ -68,12 +53,12 @@ StatementWindow::StatementWindow(StatementKind kind, QWidget* parent)
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    sbsearch = commandButton(this, "sbsearch", QStringLiteral("生成报表"), QStringLiteral("生成报表"),
-                             QStyle::SP_BrowserReload);
-    sbexcel = commandButton(this, "sbexcel", QStringLiteral("导出"), QStringLiteral("导出EXCEL"),
-                            QStyle::SP_DialogSaveButton);
-    SpeedButton1 = commandButton(this, "SpeedButton1", QStringLiteral("退出"), QStringLiteral("退出"),
-                                 QStyle::SP_DialogCloseButton);
+    sbsearch = core::commandButton(this, "sbsearch", QStringLiteral("生成报表"), QStringLiteral("生成报表"),
+                                   QStyle::SP_BrowserReload);
+    sbexcel = core::commandButton(this, "sbexcel", QStringLiteral("导出"), QStringLiteral("导出EXCEL"),
+                                  QStyle::SP_DialogSaveButton);
+    SpeedButton1 = core::commandButton(this, "SpeedButton1", QStringLiteral("退出"), QStringLiteral("退出"),
+                                       QStyle::SP_DialogCloseButton);
     m_grid = new platform::GridModel(this);
     m_grid->setEditable(false);
     advgrid = new platform::GridView(m_grid, this);
