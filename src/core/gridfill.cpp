@@ -12,17 +12,6 @@ namespace core {
 
 namespace {
 
-platform::GridAlign alignFromSetting(const QString& text) {
-    const QString t = text.trimmed();
-    if (t == QLatin1String("-1"))
-        return platform::GridAlign::Left;
-    if (t == QLatin1String("0"))
-        return platform::GridAlign::Center;
-    if (t == QLatin1String("1"))
-        return platform::GridAlign::Right;
-    return platform::GridAlign::Unset;
-}
-
 struct GridLayout {
     QStringList captions;
     QList<int> widths;
@@ -46,7 +35,7 @@ GridLayout readLayout(const QString& gridKey) {
             throw platform::SqlError(
                 QStringLiteral("表格设置“%1”中的宽度“%2”不是有效的整数").arg(gridKey, w));
         l.widths << width;
-        l.aligns << alignFromSetting(VariantText(s.value(2)));
+        l.aligns << GridAlignFromSetting(VariantText(s.value(2)));
     }
     return l;
 }
@@ -117,6 +106,17 @@ QString SumGridColumn(const platform::GridModel& grid, int column) {
         return platform::FormatFloat(QStringLiteral("0.00"), 0.0);
     const std::optional<double> sum = grid.columnSum(column, 1, last);
     return platform::FormatFloat(QStringLiteral("0.00"), sum.value_or(0.0));
+}
+
+platform::GridAlign GridAlignFromSetting(const QString& falign) {
+    const QString t = falign.trimmed();
+    if (t == QLatin1String("-1"))
+        return platform::GridAlign::Left;
+    if (t == QLatin1String("0"))
+        return platform::GridAlign::Center;
+    if (t == QLatin1String("1"))
+        return platform::GridAlign::Right;
+    return platform::GridAlign::Unset;
 }
 
 }  // namespace core

@@ -8,6 +8,7 @@
 
 namespace platform {
 class GridModel;
+enum class GridAlign;
 }
 
 namespace core {
@@ -31,5 +32,9 @@ void FillGrid(platform::GridModel& grid, const BoundSql& statement, const QStrin
 // formatted "0.00"; blank cells count 0; a cell that is not a number makes the
 // result "0.00".
 QString SumGridColumn(const platform::GridModel& grid, int column);
+
+// The alignment a picxGridsetting falign text asks for: -1 left, 0 centre,
+// 1 right (spaces around allowed); anything else leaves it unset.
+platform::GridAlign GridAlignFromSetting(const QString& falign);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "sales/search/documentsearch.h"
 
 #include "core/datafunctions.h"
+#include "core/gridfill.h"
 #include "core/listing/listingcompute.h"
 #include "core/searchcondition.h"
 #include "platform/database.h"
@@ -32,17 +33,6 @@ struct PaymentSetting {
     platform::GridAlign align = platform::GridAlign::Unset;
 };
 
-platform::GridAlign alignFromSetting(const QString& text) {
-    const QString t = text.trimmed();
-    if (t == QLatin1String("-1"))
-        return platform::GridAlign::Left;
-    if (t == QLatin1String("0"))
-        return platform::GridAlign::Center;
-    if (t == QLatin1String("1"))
-        return platform::GridAlign::Right;
-    return platform::GridAlign::Unset;
-}
-
 // Fields, captions and widths in one read, so they cannot fall out of step;
 // a field the table does not have is refused rather than pasted into SQL.
 QList<PaymentSetting> paymentSettings() {
@@ -66,7 +56,7 @@ QList<PaymentSetting> paymentSettings() {
         if (!ok)
             throw platform::SqlError(QStringLiteral("表格设置“cqsaleshoukuan”中的宽度“%1”不是有效的整数")
                                          .arg(core::VariantText(q.value(2))));
-        s.align = alignFromSetting(core::VariantText(q.value(3)));
+        s.align = core::GridAlignFromSetting(core::VariantText(q.value(3)));
         out << s;
     }
     return out;

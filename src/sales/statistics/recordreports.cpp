@@ -1,6 +1,7 @@
 // The record reports: delivery records and quote records (one group per
 // document with a subtotal row), payment records in the grid settings' layout.
 #include "core/datafunctions.h"
+#include "core/gridfill.h"
 #include "platform/database.h"
 #include "sales/statistics/reportparts.h"
 
@@ -102,21 +103,6 @@ Statement quoteRecordsStatement(const ReportInputs& in, QuoteChoice choice) {
     return recordStatement("cqsalequote", false, condition, in);
 }
 
-namespace {
-
-platform::GridAlign alignFromSetting(const QVariant& value) {
-    const QString t = core::VariantText(value).trimmed();
-    if (t == QLatin1String("-1"))
-        return platform::GridAlign::Left;
-    if (t == QLatin1String("0"))
-        return platform::GridAlign::Center;
-    if (t == QLatin1String("1"))
-        return platform::GridAlign::Right;
-    return platform::GridAlign::Unset;
-}
-
-}  // namespace
-
 Listing paymentRecordsListing(platform::Database& db) {
     // The layout is the grid settings of the payments: captions, widths and
     // alignments of the shown rows in their order.
@@ -134,7 +120,7 @@ Listing paymentRecordsListing(platform::Database& db) {
         const int width = core::VariantText(s.value(2)).trimmed().toInt(&ok);
         c.width = ok ? width : -1;
         c.hidden = ok && width <= 0;
-        c.align = alignFromSetting(s.value(3));
+        c.align = core::GridAlignFromSetting(core::VariantText(s.value(3)));
         // The total goes under the amount wherever the settings put it.
         if (core::VariantText(s.value(0)).trimmed().compare(QLatin1String("famount"), Qt::CaseInsensitive) == 0)
             c.footer = true;
