@@ -34,6 +34,7 @@
 #include "sales/search/documentsearch.h"
 #include "sales/statements/accountstatement.h"
 #include "benchdb.h"
+#include "rawsqlite.h"
 
 namespace {
 
@@ -50,45 +51,6 @@ size_t g_nextOurs = 0;
 size_t g_nextRaw = 0;
 
 // ---- SQLite's C interface on its own connection
-
-void bindAll(sqlite3_stmt* st, const QVariantList& params) {
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            sqlite3_bind_double(st, i + 1, v.toDouble());
-        else {
-            const QByteArray u = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        }
-    }
-}
-
-// Runs one statement to its end; every column of every row fetched as text.
-long long raw(const QString& sql, const QVariantList& params = {}) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(g_raw, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "raw: %s\n%s\n", sqlite3_errmsg(g_raw), u.constData());
-        std::abort();
-    }
-    bindAll(st, params);
-    const int cols = sqlite3_column_count(st);
-    long long rows = 0;
-    int rc = 0;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < cols; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    }
-    if (rc != SQLITE_DONE) {
-        std::fprintf(stderr, "raw: %s\n%s\n", sqlite3_errmsg(g_raw), u.constData());
-        std::abort();
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
 
 double msSince(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
@@ -122,10 +84,11 @@ void compared(benchmark::State& state, Ours&& ours, Floor&& floor) {
 // The opening balance as GetCustomerBalanceBefore / GetContractBalanceBefore
 // run it: one aggregate statement.
 void rawOpening(const QString& column, const QString& key, const QString& day) {
-    raw(QStringLiteral("SELECT (SELECT COALESCE(SUM(famount), 0) FROM cqsalebill WHERE %1 = ? AND fdate < ?), "
-                       "(SELECT COALESCE(SUM(famount), 0) FROM cqsaleshoukuan WHERE %1 = ? AND fdate < ?)")
-            .arg(column),
-        {key, day, key, day});
+    bench::rawRead(g_raw,
+                   QStringLiteral("SELECT (SELECT COALESCE(SUM(famount), 0) FROM cqsalebill WHERE %1 = ? AND fdate < ?), "
+                                  "(SELECT COALESCE(SUM(famount), 0) FROM cqsaleshoukuan WHERE %1 = ? AND fdate < ?)")
+                       .arg(column),
+                   {key, day, key, day});
 }
 
 void statementBench(benchmark::State& state, sales::StatementKind kind, int years) {
@@ -144,8 +107,8 @@ void statementBench(benchmark::State& state, sales::StatementKind kind, int year
         },
         [&] {
             rawOpening(column, key, in.from.toString(Qt::ISODate));
-            raw(bills.sql, bills.params);
-            raw(payments.sql, payments.params);
+            bench::rawRead(g_raw, bills.sql, bills.params);
+            bench::rawRead(g_raw, payments.sql, payments.params);
         });
     state.counters["rows"] = grid.dataRowCount();
 }
@@ -176,7 +139,7 @@ void searchBench(benchmark::State& state, sales::DocumentType kind, const char* 
     platform::GridModel grid;
     compared(
         state, [&] { core::listing::fillGrid(grid, sales::runDocumentSearch(in, formats)); },
-        [&] { raw(st.sql, st.params); });
+        [&] { bench::rawRead(g_raw, st.sql, st.params); });
     state.counters["rows"] = grid.dataRowCount();
 }
 
@@ -201,7 +164,7 @@ BENCHMARK_CAPTURE(BM_SearchMonth, payments, sales::DocumentType::Payment, "")
 // The same statements as the delete runs, in one write transaction: the
 // linked quotes, the lines, then each quote's lines given their delivered sums.
 void rawDelete(qlonglong key) {
-    raw(QStringLiteral("BEGIN IMMEDIATE"));
+    bench::rawRead(g_raw, QStringLiteral("BEGIN IMMEDIATE"));
     std::vector<qlonglong> quotes;
     {
         sqlite3_stmt* st = nullptr;
@@ -213,7 +176,7 @@ void rawDelete(qlonglong key) {
             quotes.push_back(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
     }
-    raw(QStringLiteral("DELETE FROM cqsalebill WHERE FInterID=?"), {key});
+    bench::rawRead(g_raw, QStringLiteral("DELETE FROM cqsalebill WHERE FInterID=?"), {key});
     static const QString delivered = QStringLiteral(
         "(CASE WHEN cqsalequote.FInterID > 0 AND cqsalequote.FEntryID > 0 THEN (SELECT "
         "COALESCE(SUM(b.fqty), 0) FROM cqsalebill b WHERE b.FQuoteInterID = cqsalequote.FInterID "
@@ -221,8 +184,8 @@ void rawDelete(qlonglong key) {
     const QString sync =
         QStringLiteral("UPDATE cqsalequote SET FOutQty = %1 WHERE FInterID = ? AND FOutQty IS NOT %1").arg(delivered);
     for (qlonglong q : quotes)
-        raw(sync, {q});
-    raw(QStringLiteral("COMMIT"));
+        bench::rawRead(g_raw, sync, {q});
+    bench::rawRead(g_raw, QStringLiteral("COMMIT"));
 }
 
 void BM_DeleteLinkedBill(benchmark::State& state) {

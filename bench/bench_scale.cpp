@@ -42,6 +42,7 @@
 #include "sales/quotestore.h"
 #include "sales/salequote.h"
 #include "benchdb.h"
+#include "rawsqlite.h"
 
 namespace {
 
@@ -54,44 +55,6 @@ QString g_quote200;       // key of the 200-line quote made for the window
 sqlite3* g_raw = nullptr;  // the comparison connection
 
 // ---- the floor: SQLite's C interface on its own connection
-
-void bindAll(sqlite3_stmt* st, const QVariantList& params) {
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            sqlite3_bind_double(st, i + 1, v.toDouble());
-        else {
-            const QByteArray u = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        }
-    }
-}
-
-// Rows read; every column of every row is fetched as text.
-long long rawRead(const QString& sql, const QVariantList& params = {}) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(g_raw, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "raw: %s\n%s\n", sqlite3_errmsg(g_raw), u.constData());
-        std::abort();
-    }
-    bindAll(st, params);
-    const int cols = sqlite3_column_count(st);
-    long long rows = 0;
-    size_t bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < cols; ++c) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            bytes += size_t(sqlite3_column_bytes(st, c));
-        }
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(bytes);
-    return rows;
-}
 
 template <typename F>
 double bestMs(F&& f, int runs) {
@@ -143,7 +106,7 @@ void paintOneScreen(const platform::GridModel& grid) {
 
 void BM_GridFill100kBillLines(benchmark::State& state) {
     const QString sql = billListSql();
-    const double floorMs = bestMs([&] { rawRead(sql); }, 3);
+    const double floorMs = bestMs([&] { bench::rawRead(g_raw, sql); }, 3);
     platform::GridModel grid;
     const double total = timedLoop(state, [&] {
         core::FillGrid(grid, {sql, {}}, QStringLiteral("cqsalebill"));
@@ -157,7 +120,7 @@ BENCHMARK(BM_GridFill100kBillLines)->UseManualTime()->Unit(benchmark::kMilliseco
 // The same list the way it was filled before (QSqlQuery, a QString per cell).
 void BM_GridFill100kBillLines_QSqlQuery(benchmark::State& state) {
     const QString sql = billListSql();
-    const double floorMs = bestMs([&] { rawRead(sql); }, 3);
+    const double floorMs = bestMs([&] { bench::rawRead(g_raw, sql); }, 3);
     platform::GridModel grid;
     const double total = timedLoop(state, [&] {
         QSqlQuery q = db().query(sql);
@@ -177,7 +140,7 @@ void BM_ProductSearch(benchmark::State& state) {
     const QString text = QString::fromUtf8(kSearchTexts[state.range(0)]);
     const core::BoundSql stmt = masterdata::productSearchQuery(
         core::GridSelectSql(QStringLiteral("cqproduct"), QStringLiteral("cqproduct")), text);
-    const double floorMs = bestMs([&] { rawRead(stmt.sql, stmt.params); }, 5);
+    const double floorMs = bestMs([&] { bench::rawRead(g_raw, stmt.sql, stmt.params); }, 5);
     platform::GridModel grid;
     const double total = timedLoop(state, [&] {
         core::FillGrid(grid, stmt, QStringLiteral("cqproduct"));
@@ -194,7 +157,7 @@ void BM_ProductSearch_ReadOnly(benchmark::State& state) {
     const QString text = QString::fromUtf8(kSearchTexts[state.range(0)]);
     const core::BoundSql stmt = masterdata::productSearchQuery(
         core::GridSelectSql(QStringLiteral("cqproduct"), QStringLiteral("cqproduct")), text);
-    const double floorMs = bestMs([&] { rawRead(stmt.sql, stmt.params); }, 5);
+    const double floorMs = bestMs([&] { bench::rawRead(g_raw, stmt.sql, stmt.params); }, 5);
     const double total = timedLoop(state, [&] { benchmark::DoNotOptimize(db().readRows(stmt.sql, stmt.params)); });
     state.SetLabel(text.toStdString());
     report(state, total, floorMs);
@@ -331,7 +294,11 @@ void BM_DuplicateNumberCheck(benchmark::State& state) {
                                               .arg(QLatin1String(t[1]), table)),
                               qint64(-1)};
     const QString sql = QStringLiteral("SELECT COUNT(%1) FROM %2 WHERE %3").arg(QLatin1String(t[1]), table, cond);
-    const double floorMs = bestMs([&] { for (int i = 0; i < 100; ++i) rawRead(sql, params); }, 5) / 100;
+    const auto hundredReads = [&] {
+        for (int i = 0; i < 100; ++i)
+            bench::rawRead(g_raw, sql, params);
+    };
+    const double floorMs = bestMs(hundredReads, 5) / 100;
     const double total = timedLoop(state, [&] {
         benchmark::DoNotOptimize(core::GetRecordCount(table, QString::fromLatin1(t[1]), cond, params));
     });
@@ -363,15 +330,18 @@ void BM_CellMoveLookups(benchmark::State& state) {
         bestMs(
             [&] {
                 for (const ProductOfLine& p : products) {
-                    rawRead(QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalequote WHERE "
-                                           "fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
-                            {p.model, p.specification});
-                    rawRead(QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalebill WHERE "
-                                           "fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
-                            {p.model, p.specification});
-                    rawRead(QStringLiteral("SELECT DISTINCT fdate AS fdate, FGRCB FROM cqsalequote WHERE "
-                                           "fxinghao=? AND fguige=? AND fcs=? ORDER BY fdate DESC LIMIT 1"),
-                            {p.model, p.specification, p.customer});
+                    bench::rawRead(g_raw,
+                                   QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalequote WHERE "
+                                                  "fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
+                                   {p.model, p.specification});
+                    bench::rawRead(g_raw,
+                                   QStringLiteral("SELECT DISTINCT fdate AS fdate, fprice FROM cqsalebill WHERE "
+                                                  "fxinghao=? AND fguige=? ORDER BY fdate DESC LIMIT 5"),
+                                   {p.model, p.specification});
+                    bench::rawRead(g_raw,
+                                   QStringLiteral("SELECT DISTINCT fdate AS fdate, FGRCB FROM cqsalequote WHERE "
+                                                  "fxinghao=? AND fguige=? AND fcs=? ORDER BY fdate DESC LIMIT 1"),
+                                   {p.model, p.specification, p.customer});
                 }
             },
             3) /
