@@ -242,6 +242,8 @@ void TPreviewForm::But2Click() {
 }
 
 void TPreviewForm::applyZoom(long long zoom) {
+    // An editor left open would stay where the cell stood before the zoom.
+    ReportControl1->CloseEditor();
     m_zoom = ClampZoom(zoom);
     ReportControl1->hide();
     ReportControl1->SetScale(m_zoom);

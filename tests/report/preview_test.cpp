@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
 
@@ -161,6 +163,31 @@ TEST_F(ReportPreview, ZoomStaysWithinItsLimitsWhateverIsPressed) {
     EXPECT_EQ(zooms[3], 100);
     EXPECT_EQ(zooms[4], 768);
     EXPECT_EQ(zooms[5], kMinZoom);
+}
+
+// Every zoom command closes the in-place editor on the page first, keeping
+// what was typed; an editor left open would stand at its old place over
+// other cells of the zoomed page.
+TEST_F(ReportPreview, ZoomCommandsCloseThePagesEditorAndKeepItsText) {
+    load(2, 30);
+    QStringList texts;
+    QList<bool> open;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        TReportControl* c = f.ReportControl();
+        const std::function<void()> zooms[] = {[&] { f.ZoomIn(); }, [&] { f.ZoomOut(); },
+                                               [&] { f.Zoom100(); }, [&] { f.ZoomToFit(); }};
+        for (const auto& zoom : zooms) {
+            TReportCell* cell = c->Table().Line(0)->Cell(0);
+            ASSERT_TRUE(c->OpenEditor(cell));
+            c->EditorWindow()->setPlainText(QStringLiteral("typed"));
+            zoom();
+            open << (c->EditorWindow() != nullptr);
+            texts << cell->CellText();
+        }
+    });
+    rt.PreviewReport(true);
+    EXPECT_EQ(open, QList<bool>({false, false, false, false}));
+    EXPECT_EQ(texts, QStringList(4, QStringLiteral("typed")));
 }
 
 TEST(ReportPreviewFit, FitZoomFollowsTheWindowAndNeverDividesByZero) {
