@@ -159,7 +159,7 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     connect(But2, &QToolButton::clicked, this, &TPreviewForm::But2Click);
     connect(EditVltk, &QToolButton::clicked, this, &TPreviewForm::EditVltkClick);
     connect(CloseBtn, &QToolButton::clicked, this, &QDialog::reject);
-    connect(ReportControl1, &TReportControl::mouseReleased, this, &TPreviewForm::Zoom100);
+    connect(ReportControl1, &TReportControl::mouseReleased, this, &TPreviewForm::ReportControl1MouseUp);
     connect(ReportControl1, &TReportControl::edgeDragged, this, &TPreviewForm::ColumnWidthFeedback);
 
     showPage();
@@ -255,6 +255,17 @@ void TPreviewForm::applyZoom(long long zoom) {
 void TPreviewForm::ZoomIn() { applyZoom(m_zoom + 10); }
 void TPreviewForm::ZoomOut() { applyZoom(m_zoom - 10); }
 void TPreviewForm::Zoom100() { applyZoom(100); }
+
+// A press at another zoom has returned the control to 100; the release only
+// notes that, and does not run the zoom command, which would close the
+// editor that a double click has just opened.
+void TPreviewForm::ReportControl1MouseUp() {
+    if (m_zoom != 100) {
+        m_zoom = 100;
+        placeControl();
+    }
+    updateStatus();
+}
 
 int TPreviewForm::FitZoom(const QSize& window, const QSize& page) {
     auto fit = [](long long room, long long extent) -> long long {

@@ -37,6 +37,7 @@ public:
     void ZoomIn();
     void ZoomOut();
     void Zoom100();
+    void ReportControl1MouseUp();
     void ZoomToFit();
     void PageSetupClick();
     void PrintBtnClick();

@@ -190,6 +190,28 @@ TEST_F(ReportPreview, ZoomCommandsCloseThePagesEditorAndKeepItsText) {
     EXPECT_EQ(texts, QStringList(4, QStringLiteral("typed")));
 }
 
+// The release of the double click that opened the editor on a page only
+// notes the zoom of 100: the editor stays open, and after a press at another
+// zoom the window's zoom follows the control's.
+TEST_F(ReportPreview, ReleaseOnThePageKeepsTheEditorOpen) {
+    load(2, 30);
+    bool open = false;
+    int zoomAfterRelease = 0;
+    SetPreviewTestHook([&](TPreviewForm& f) {
+        TReportControl* c = f.ReportControl();
+        ASSERT_TRUE(c->OpenEditor(c->Table().Line(0)->Cell(0)));
+        emit c->mouseReleased();
+        open = c->EditorWindow() != nullptr;
+        f.ZoomOut();
+        c->SetScale(100);  // what a press on the page at another zoom does
+        emit c->mouseReleased();
+        zoomAfterRelease = f.WindowZoom();
+    });
+    rt.PreviewReport(true);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(zoomAfterRelease, 100);
+}
+
 TEST(ReportPreviewFit, FitZoomFollowsTheWindowAndNeverDividesByZero) {
     struct Case {
         QSize window, page;
