@@ -9,6 +9,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
+#include "platform/typeahead.h"
 #include "sales/linegrid.h"
 #include "sales/quotelists.h"
 #include "sales/quoteprint.h"
@@ -74,6 +75,8 @@ void TfrmSaleQuote::buildHeader() {
     edzhidan = listBox(this, "edzhidan");
     edjingshou = listBox(this, "edjingshou");
     edyewuyuan = listBox(this, "edyewuyuan");
+    for (QComboBox* names : {edzhidan, edjingshou, edyewuyuan})
+        platform::setDropDownWhileTyping(names);
 
     auto put = [&](int row, int pair, const QString& label, QWidget* w, int span = 1) {
         auto* l = new QLabel(label, this);

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QApplication>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@
 #include <QToolTip>
 
 #include <memory>
+#include <utility>
 
 using namespace sales;
 
@@ -218,6 +221,32 @@ TEST_F(SaleQuoteWindow, NewQuoteEmptiesFieldsButKeepsCompetitor) {
     EXPECT_EQ(w->edmemo->text(), "");
     EXPECT_EQ(w->edchallange->text(), QStringLiteral("对手"));
     EXPECT_EQ(w->pResult->text(), QStringLiteral(" 销售(报价)单 - 新增"));
+}
+
+// The made-by, handled-by and salesperson boxes offer the names used on
+// earlier quotes while the user types, like the customer box.
+TEST_F(SaleQuoteWindow, NameBoxesDropDownWhileTyping) {
+    db().execute(QStringLiteral("INSERT INTO cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,fzhidan,"
+                                "fjingshou,fyewuyuan) VALUES(90,1,'BJ90','2026-01-05','A','Zhang San',"
+                                "'Li Si','Wang Wu')"));
+    w->spnewbillClick();  // reads the lists again
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const std::pair<QComboBox*, const char*> boxes[] = {
+        {w->edzhidan, "San"}, {w->edjingshou, "Si"}, {w->edyewuyuan, "Wu"}};
+    for (const auto& [box, typed] : boxes) {
+        box->setFocus();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed));
+        QCompleter* completer = box->completer();
+        ASSERT_NE(completer, nullptr) << typed;
+        // Inline completion has no list at all; the matches must show in one.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return completer->popup() && completer->popup()->isVisible(); }, 500))
+            << typed;
+        EXPECT_EQ(completer->completionCount(), 1) << typed;
+        if (completer->popup())
+            completer->popup()->hide();
+    }
 }
 
 TEST_F(SaleQuoteWindow, KeysStartSaveAndWalk) {
