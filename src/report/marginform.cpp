@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 #include <limits>
 
 namespace report {
@@ -41,16 +42,34 @@ PaperSetting PaperOfLayout(const QPageLayout& layout) {
     return paper;
 }
 
-namespace {
-
 QSpinBox* unlimitedSpin(QWidget* parent) {
     auto* s = new QSpinBox(parent);
-    // The fields take any whole number, negative margins included.
     s->setRange(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2);
     return s;
 }
 
-}  // namespace
+int addMarginRows(QGridLayout* grid, QWidget* parent, QSpinBox*& top, QSpinBox*& bottom, QSpinBox*& left,
+                  QSpinBox*& right) {
+    const std::pair<const char*, QSpinBox**> fields[] = {
+        {"上边距:", &top}, {"下边距:", &bottom}, {"左边距:", &left}, {"右边距:", &right}};
+    int row = 0;
+    for (auto [label, spin] : fields) {
+        *spin = unlimitedSpin(parent);
+        grid->addWidget(new QLabel(QString::fromUtf8(label), parent), row, 0);
+        grid->addWidget(*spin, row++, 1);
+    }
+    return row;
+}
+
+bool AskPaperSetting(QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    ConfigurePrinter(printer);
+    QPageSetupDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    SetCurrentPaper(PaperOfLayout(printer.pageLayout()));
+    return true;
+}
 
 TMarginForm::TMarginForm(const QString& fileName, QWidget* parent) : QDialog(parent), m_fileName(fileName) {
     setWindowTitle(QStringLiteral("报表属性设置"));
@@ -65,21 +84,10 @@ TMarginForm::TMarginForm(const QString& fileName, QWidget* parent) : QDialog(par
 
     auto* group = new QGroupBox(QStringLiteral("输入参数"), this);
     auto* grid = new QGridLayout(group);
-    TopMargin = unlimitedSpin(group);
-    BottomMargin = unlimitedSpin(group);
-    LeftMargin = unlimitedSpin(group);
-    RightMargin = unlimitedSpin(group);
-    grid->addWidget(new QLabel(QStringLiteral("上边距:"), group), 0, 0);
-    grid->addWidget(TopMargin, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("下边距:"), group), 1, 0);
-    grid->addWidget(BottomMargin, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("左边距:"), group), 2, 0);
-    grid->addWidget(LeftMargin, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("右边距:"), group), 3, 0);
-    grid->addWidget(RightMargin, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("打印纸:"), group), 4, 0);
+    const int paperRow = addMarginRows(grid, group, TopMargin, BottomMargin, LeftMargin, RightMargin);
+    grid->addWidget(new QLabel(QStringLiteral("打印纸:"), group), paperRow, 0);
     auto* paperButton = new QPushButton(QStringLiteral("打印纸"), group);
-    grid->addWidget(paperButton, 4, 1);
+    grid->addWidget(paperButton, paperRow, 1);
     left->addWidget(group);
 
     auto* right = new QVBoxLayout;
@@ -147,15 +155,7 @@ void TMarginForm::BitBtn2Click() {
 }
 
 void TMarginForm::sbPrintSettingClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    ConfigurePrinter(printer);
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        SetCurrentPaper(PaperOfLayout(printer.pageLayout()));
-        m_accepted = true;
-    } else {
-        m_accepted = false;
-    }
+    m_accepted = AskPaperSetting(this);
 }
 
 bool ShowReportProperties(const QString& fileName, QWidget* parent) {

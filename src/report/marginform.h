@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QGridLayout;
 class QLabel;
 class QSpinBox;
 class QPageLayout;
@@ -16,6 +17,15 @@ class TReportControl;
 // The paper values a Qt page layout stands for (the known paper numbers, else
 // a custom size in tenths of a millimetre).
 PaperSetting PaperOfLayout(const QPageLayout& layout);
+
+// The fields the preview's and the designer's property dialogs share: a spin
+// box for any whole number (negative margins included), the four margin rows
+// (上, 下, 左, 右 from grid row 0; returns the next free row), and the
+// printer's page setup, whose paper becomes current when the user accepts.
+QSpinBox* unlimitedSpin(QWidget* parent);
+int addMarginRows(QGridLayout* grid, QWidget* parent, QSpinBox*& top, QSpinBox*& bottom, QSpinBox*& left,
+                  QSpinBox*& right);
+bool AskPaperSetting(QWidget* parent);
 
 class TMarginForm : public QDialog {
     Q_OBJECT

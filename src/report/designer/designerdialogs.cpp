@@ -12,14 +12,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <limits>
 
 namespace report::designer {
 
@@ -233,14 +230,6 @@ TVSplitForm::TVSplitForm(QWidget* parent) : QDialog(parent) {
 
 // --- report properties ---------------------------------------------------------------
 
-namespace {
-QSpinBox* unlimitedSpin(QWidget* parent) {
-    auto* s = new QSpinBox(parent);
-    s->setRange(std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2);
-    return s;
-}
-}  // namespace
-
 TMarginkForm::TMarginkForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("报表属性设置"));
     auto* all = new QVBoxLayout(this);
@@ -251,17 +240,7 @@ TMarginkForm::TMarginkForm(QWidget* parent) : QDialog(parent) {
     all->addLayout(rows);
     auto* group = new QGroupBox(QStringLiteral("报表属性设置"), this);
     auto* grid = new QGridLayout(group);
-    TopMargin = unlimitedSpin(group);
-    BottomMargin = unlimitedSpin(group);
-    LeftMargin = unlimitedSpin(group);
-    RightMargin = unlimitedSpin(group);
-    const std::pair<const char*, QSpinBox*> fields[] = {
-        {"上边距:", TopMargin}, {"下边距:", BottomMargin}, {"左边距:", LeftMargin}, {"右边距:", RightMargin}};
-    int r = 0;
-    for (auto [label, spin] : fields) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), group), r, 0);
-        grid->addWidget(spin, r++, 1);
-    }
+    const int r = addMarginRows(grid, group, TopMargin, BottomMargin, LeftMargin, RightMargin);
     grid->addWidget(new QLabel(QStringLiteral("打印纸:"), group), r, 0);
     auto* paper = new QPushButton(QStringLiteral("打印纸"), group);
     grid->addWidget(paper, r, 1);
@@ -272,11 +251,7 @@ TMarginkForm::TMarginkForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TMarginkForm::sbPrintSettingClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    ConfigurePrinter(printer);
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        SetCurrentPaper(PaperOfLayout(printer.pageLayout()));
+    AskPaperSetting(this);
 }
 
 }  // namespace report::designer
