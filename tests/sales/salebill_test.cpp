@@ -13,6 +13,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
+#include "support/dropdowncheck.h"
 #include "support/gridsettingsprobe.h"
 #include "support/messagerecorder.h"
 #include "support/testdb.h"
@@ -144,19 +145,8 @@ TEST_F(SaleBillWindow, NameBoxesDropDownWhileTyping) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     const std::pair<QComboBox*, const char*> boxes[] = {
         {w->edzhidan, "San"}, {w->edjingshou, "Si"}, {w->edyewuyuan, "Wu"}};
-    for (const auto& [box, typed] : boxes) {
-        box->setFocus();
-        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed));
-        QCompleter* completer = box->completer();
-        ASSERT_NE(completer, nullptr) << typed;
-        // Inline completion has no list at all; the matches must show in one.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return completer->popup() && completer->popup()->isVisible(); }, 500))
-            << typed;
-        EXPECT_EQ(completer->completionCount(), 1) << typed;
-        if (completer->popup())
-            completer->popup()->hide();
-    }
+    for (const auto& [box, typed] : boxes)
+        testsupport::expectListDropsDownWhileTyping(box, QString::fromLatin1(typed));
 }
 
 TEST_F(SaleBillWindow, CellRulesWriteAmountsUnitsAndTotals) {
