@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -95,19 +94,22 @@ QList<QuoteLineRef> checkedQuoteLines(const platform::GridModel& grid,
 }
 
 int customersOfQuotes(const QList<QuoteLineRef>& lines) {
-    QSet<QString> customers;
+    // One statement over all chosen quotes, so the customer names compare as
+    // the database compares them: "abc" and "ABC" are one customer.
+    QStringList keys;
     QSet<qlonglong> seen;
-    platform::Database& db = platform::Database::instance();
-    for (const QuoteLineRef& l : lines) {
-        if (seen.contains(l.interId))
-            continue;
-        seen.insert(l.interId);
-        QSqlQuery q = db.query(
-            QStringLiteral("SELECT DISTINCT fcs FROM cqsalequote WHERE FInterID=?"), {l.interId});
-        while (q.next())
-            customers.insert(q.value(0).toString());
-    }
-    return int(customers.size());
+    for (const QuoteLineRef& l : lines)
+        if (!seen.contains(l.interId)) {
+            seen.insert(l.interId);
+            keys << QString::number(l.interId);
+        }
+    if (keys.isEmpty())
+        return 0;
+    return platform::Database::instance()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT fcs FROM cqsalequote "
+                               "WHERE FInterID IN (SELECT value FROM json_each(?)))"),
+                {QLatin1Char('[') + keys.join(QLatin1Char(',')) + QLatin1Char(']')})
+        .toInt();
 }
 
 TfrmImportQuote::TfrmImportQuote(QWidget* parent) : QDialog(parent) {

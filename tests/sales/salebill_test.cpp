@@ -351,4 +351,40 @@ TEST(ImportQuoteDialog, ListsOpenContractLinesGroupedAndRefusesMixedCustomers) {
     EXPECT_EQ(g.cell(4, 1), QStringLiteral("本单小计"));
 }
 
+// Customer names compare as the database compares them: two quotes for "abc"
+// and "ABC" are quotes of one customer and import together.
+TEST(ImportQuoteDialog, CustomersDifferingOnlyInLetterCaseImportTogether) {
+    testsupport::ScopedDeliveredDatabase database;
+    ScopedMessageRecorder recorder;
+    const QDate today = QDate::currentDate();
+    auto saveQuote = [&](const QString& customer, const QString& contract) {
+        QuoteDocument q;
+        q.header.customer = customer;
+        q.header.contractNo = contract;
+        q.header.billNo = NextQuoteNumber();
+        q.header.date = today;
+        QuoteLine l;
+        l[QcModel] = QStringLiteral("YJV");
+        l[QcSpec] = QStringLiteral("3*95");
+        l[QcQty] = QStringLiteral("10");
+        q.lines.push_back(l);
+        return SaveQuoteDocument(q, QStringLiteral("1")).interId;
+    };
+    const QString a = saveQuote(QStringLiteral("abc"), QStringLiteral("HT-A"));
+    const QString b = saveQuote(QStringLiteral("ABC"), QStringLiteral("HT-B"));
+
+    TfrmImportQuote dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    platform::GridModel& g = *dlg.gridModel;
+    ASSERT_EQ(g.gridRowCount(), 6);  // two quotes of one line, each with its subtotal
+    g.setChecked(3, 1, true);
+    g.setChecked(3, 3, true);
+    dlg.spImportClick();
+    EXPECT_TRUE(messages().empty()) << messages().back().text.toStdString();
+    EXPECT_TRUE(dlg.Confirmed);
+    EXPECT_EQ(dlg.QuoteInterIDs, (QStringList{a, b}));
+    EXPECT_EQ(dlg.QuoteEntryIDs, (QStringList{"1", "1"}));
+}
+
 }  // namespace
