@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dateshortcutmenu.h"
+#include "core/datafunctions.h"
 #include "core/gridexport.h"
 #include "core/listing/listingtext.h"
 #include "core/windowregistry.h"
@@ -91,6 +92,32 @@ TEST_F(StatisticsWindow, EveryReportShowsWhatTheListingToolPrints) {
     // Other pages keep their listings; the title names the active page.
     EXPECT_EQ(w->grids[sales::BillRecordsPage]->cell(2, 1), "XS0001");
     EXPECT_EQ(w->ptitle->text(), QStringLiteral("   统计报表 - 客户(合同)应收款统计"));
+}
+
+// The payment records keep the widths of their grid settings; every other
+// listing fits each column to its widest text.
+TEST_F(StatisticsWindow, PaymentRecordsKeepTheirGridSettingWidthsTheOtherListingsFitTheirTexts) {
+    const QStringList settings =
+        core::SplitByComma(core::GetGridSettingColumn(QStringLiteral("cqsaleshoukuan"), QStringLiteral("fwidth")));
+    for (const sales::StatisticsReport& r : sales::statisticsReports()) {
+        generate(r.page, r.choice);
+        const platform::GridModel& g = *w->grids[size_t(r.page)];
+        QList<int> widths;
+        for (int c = 0; c < g.gridColCount(); ++c)
+            widths << g.colWidth(c);
+        if (r.page == sales::PaymentRecordsPage) {
+            ASSERT_GT(g.gridRowCount(), 2) << "the fixture lists payments";
+            ASSERT_EQ(g.gridColCount(), settings.size() + 1);
+            for (int c = 1; c < g.gridColCount(); ++c)
+                EXPECT_EQ(widths[c], settings[c - 1].toInt()) << "column " << c;
+            EXPECT_GE(widths[0], 30);
+        } else {
+            // Sizing again changes nothing: the fill left every column fitted.
+            w->views[size_t(r.page)]->autoSizeColumns();
+            for (int c = 0; c < g.gridColCount(); ++c)
+                EXPECT_EQ(g.colWidth(c), widths[c]) << r.name.toStdString() << " column " << c;
+        }
+    }
 }
 
 TEST_F(StatisticsWindow, ADateShortcutSetsTheDaysAndGenerates) {

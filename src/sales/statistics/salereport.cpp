@@ -371,7 +371,12 @@ void TfrmSaleReport::sbsearchClick() {
     view->beginUpdate();
     core::listing::fillGrid(*grids[size_t(page)], result);
     view->endUpdate();
-    view->autoSizeColumns();
+    if (page == PaymentRecordsPage)
+        // The payments keep the widths of their grid settings; only the row
+        // numbers, which the settings do not cover, are fitted.
+        view->autoSizeColumn(0, 30);
+    else
+        view->autoSizeColumns();
     m_results[size_t(page)] = std::move(result);
     if (page == ReceivablesPage)
         m_receivablesChoice = choice;
