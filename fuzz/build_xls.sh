@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer program for the .xls reader with clang, the wrapper and
 # the number formatting instrumented (FreeXL itself is the system library, so
-# crashes inside it are caught, its branches are not guided), and optionally
+# crashes inside it are caught, its branches are not guided; asan.supp keeps
+# its known over-reads through memcpy out of the findings), and optionally
 # runs it:
 #   fuzz/build_xls.sh            build into build-fuzz/
 #   fuzz/build_xls.sh run [SEC]  build, then fuzz for SEC seconds (default 60)
@@ -29,5 +30,6 @@ if [[ "${1:-}" == "run" ]]; then
   seconds="${2:-60}"
   cp -n "$here"/corpus-xls/* "$out/work-xls/" 2>/dev/null || true
   cd "$out"
-  ./fuzz_xls -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 work-xls
+  ASAN_OPTIONS="suppressions=$here/asan.supp" \
+    ./fuzz_xls -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 work-xls
 fi

@@ -1,11 +1,16 @@
 // Fuzz target for the .xls import path: the bytes become a workbook file (the
 // FreeXL wrapper reads files), then the sheet names and every sheet's used
 // range are read. Any bytes must be refused with a reason or give sheets
-// whose ranges are rectangular and within the bound.
-#include "platform/xlsreader.h"
+// whose ranges are rectangular and within the bounds.
+//
+// The parse runs in this process, not in the reading process the program
+// starts, so that the fuzzer sees its branches and its faults. FreeXL itself
+// is the uninstrumented system library: its known over-reads surface only
+// where it calls into checked C functions (memcpy), and asan.supp keeps those
+// out of the findings (run with ASAN_OPTIONS=suppressions=<this folder>/asan.supp).
+#include "platform/xlsparse.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -19,6 +24,22 @@ const QString& workbookPath() {
     return path;
 }
 
+bool withinBounds(const QList<QStringList>& range) {
+    if (range.isEmpty())
+        return false;
+    const qsizetype width = range.first().size();
+    if (width == 0 || range.size() * width > platform::kMaxXlsRangeCells)
+        return false;
+    qint64 chars = 0;
+    for (const QStringList& row : range) {
+        if (row.size() != width)
+            return false;
+        for (const QString& text : row)
+            chars += text.size();
+    }
+    return chars <= platform::kMaxXlsTextChars;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,29 +49,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), qint64(size));
     file.close();
 
-    QString why;
-    const std::optional<QStringList> names = platform::ReadXlsSheetNames(file.fileName(), &why);
+    platform::XlsReadError why;
+    const std::optional<QStringList> names = platform::ParseXlsSheetNamesInProcess(file.fileName(), &why);
     if (!names) {
-        if (why.isEmpty())
+        if (why.text.isEmpty())
             std::abort();
         return 0;
     }
     for (const QString& name : *names) {
-        why.clear();
-        const auto range = platform::ReadXlsUsedRange(file.fileName(), name, &why);
+        why = {};
+        const auto range = platform::ParseXlsUsedRangeInProcess(file.fileName(), name, &why);
         if (!range) {
-            if (why.isEmpty())
+            if (why.text.isEmpty() || why.kind == platform::XlsRefusal::Canceled)
                 std::abort();
             continue;
         }
-        if (range->isEmpty())
+        if (!withinBounds(*range))
             std::abort();
-        const qsizetype width = range->first().size();
-        if (width == 0 || range->size() * width > platform::kMaxXlsRangeCells)
-            std::abort();
-        for (const QStringList& row : *range)
-            if (row.size() != width)
-                std::abort();
     }
     return 0;
 }

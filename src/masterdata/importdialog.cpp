@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QShowEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
 #include <utility>
 
 namespace masterdata {
@@ -53,6 +55,31 @@ class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// While a workbook is read in its own process, the window's events go on and
+// a small window (shown when the read takes a moment) lets the user stop it.
+class ReadingWindow {
+public:
+    explicit ReadingWindow(QWidget* parent)
+        : m_window(QStringLiteral("正在读取EXCEL文件，请稍候……"), QStringLiteral("取消"), 0, 0, parent) {
+        m_window.setObjectName(QStringLiteral("xlsReading"));
+        m_window.setWindowTitle(QStringLiteral("提示"));
+        m_window.setWindowModality(Qt::WindowModal);  // nothing else in the dialog runs meanwhile
+        m_window.setAutoReset(false);
+        m_window.setAutoClose(false);
+        m_window.setMinimumDuration(300);
+        m_window.setValue(0);  // starts the clock of the minimum duration
+    }
+    platform::XlsReadPoll poll() {
+        return [this] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+            return !m_window.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog m_window;
 };
 
 QToolButton* textButton(QWidget* parent, const char* name, const QString& text, const QString& hint = {}) {
@@ -193,13 +220,17 @@ void TfrmImport::sbselectexcelClick() {
     if (!isXlsFileName(fileName))
         return;  // not read as a workbook: the load asks for a file again
     std::optional<QStringList> names;
+    platform::XlsReadError why;
     {
         WaitCursor wait;
-        names = platform::ReadXlsSheetNames(fileName);
+        ReadingWindow reading(this);
+        names = platform::ReadXlsSheetNames(fileName, &why, reading.poll());
     }
     if (!names) {
-        platform::showInfo(this, kLoadFailedMessage);
-        return;
+        if (why.kind == platform::XlsRefusal::Canceled)
+            return;
+        // The reader's own reason goes to the program's error box.
+        throw std::runtime_error(why.text.toStdString());
     }
     cbsheetname->addItems(*names);
     if (cbsheetname->count() > 0)
@@ -215,11 +246,15 @@ void TfrmImport::btnImportToAdvGridClick() {
         return;
     }
     std::optional<QList<QStringList>> range;
+    platform::XlsReadError why;
     {
         WaitCursor wait;
         btnImportToDataBase->setEnabled(false);
         btnImportToAdvGrid->setEnabled(false);
-        range = platform::ReadXlsUsedRange(fileName, sheet);
+        {
+            ReadingWindow reading(this);
+            range = platform::ReadXlsUsedRange(fileName, sheet, &why, reading.poll());
+        }
         if (range) {
             loadRangeIntoGrid(*m_grid, *range);
             TidyImportGrid(*m_grid);
@@ -232,7 +267,10 @@ void TfrmImport::btnImportToAdvGridClick() {
     setImportCaptions(*m_grid);
     if (!range) {
         // The grid keeps what it showed; the import stays off until a load succeeds.
-        platform::showInfo(this, kLoadFailedMessage);
+        if (why.kind == platform::XlsRefusal::TooLarge)
+            platform::showInfo(this, why.text);
+        else if (why.kind != platform::XlsRefusal::Canceled)
+            platform::showInfo(this, kLoadFailedMessage);
         return;
     }
     btnImportToDataBase->setEnabled(true);

@@ -86,7 +86,10 @@ QString ValidSheetName(const QString& name) {
     out.replace(bad, QStringLiteral("_"));
     while (out.startsWith(u'\''))
         out.remove(0, 1);
-    out = out.left(31);
+    // 31 UTF-16 units at most (Excel's count), never half of a character
+    // outside the basic plane.
+    if (out.size() > 31)
+        out.truncate(out.at(30).isHighSurrogate() ? 30 : 31);
     while (out.endsWith(u'\''))
         out.chop(1);
     if (out.trimmed().isEmpty())

@@ -15,8 +15,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace masterdata;
 using masterdatatest::MasterdataTest;
@@ -285,12 +288,21 @@ TEST_F(ImportDialogTest, UnreadableWorkbooksAreRefusedAndTheGridStays) {
     const QList<QStringList> loaded = gridTexts(*d.grid());
     ASSERT_EQ(loaded.size(), 5);
 
-    // A damaged workbook: its sheets cannot be read.
-    chosen = fixture("truncated.xls");
-    d.sbselectexcelClick();
-    EXPECT_EQ(messages().shown, QStringList{QStringLiteral("info:") + kLoadFailedMessage});
-    EXPECT_EQ(d.cbsheetname->count(), 0);
-    EXPECT_EQ(gridTexts(*d.grid()), loaded);
+    // Damaged workbooks: their sheets cannot be read, and the error box says
+    // why in the reader's words. One of them has sheet names that alone
+    // could be listed.
+    for (const char* name : {"truncated.xls", "charcount.xls"}) {
+        SCOPED_TRACE(name);
+        messages().shown.clear();
+        chosen = fixture(name);
+        d.sbselectexcel->click();
+        platform::XlsReadError why;
+        EXPECT_FALSE(platform::ReadXlsSheetNames(chosen, &why));
+        EXPECT_EQ(messages().shown, QStringList{QStringLiteral("error:") + why.text});
+        EXPECT_TRUE(why.text.contains(QLatin1String(name)));
+        EXPECT_EQ(d.cbsheetname->count(), 0);
+        EXPECT_EQ(gridTexts(*d.grid()), loaded);
+    }
 
     // A workbook deleted after its sheets were listed.
     messages().shown.clear();
@@ -317,4 +329,64 @@ TEST_F(ImportDialogTest, UnreadableWorkbooksAreRefusedAndTheGridStays) {
     EXPECT_EQ(messages().shown, QStringList{QStringLiteral("info:") + kChooseWorkbookMessage});
     EXPECT_EQ(asked, askedBefore + 1);
     EXPECT_EQ(d.edexcelname->text(), dir.filePath(QStringLiteral("list.xlsx")));
+}
+
+TEST_F(ImportDialogTest, ASheetOverTheBoundIsRefusedAsTooLarge) {
+    TfrmImport d;
+    d.show();
+    chosen = fixture("toolarge.xls");
+    d.sbselectexcel->click();
+    ASSERT_EQ(d.cbsheetname->count(), 1);
+    d.btnImportToAdvGrid->click();
+    ASSERT_EQ(messages().shown.size(), 1);
+    EXPECT_TRUE(messages().shown.first().startsWith(QStringLiteral("info:工作表“大表”过大")))
+        << messages().shown.first().toStdString();
+    EXPECT_FALSE(d.btnImportToDataBase->isEnabled());
+    EXPECT_TRUE(d.btnImportToAdvGrid->isEnabled());
+}
+
+// A read that takes a while shows a window whose 取消 stops it; the dialog's
+// events go on meanwhile.
+TEST_F(ImportDialogTest, ALongReadCanBeStopped) {
+    TfrmImport d;
+    d.show();
+    chosen = fixture("clean.xls");
+    d.sbselectexcel->click();
+    ASSERT_EQ(d.cbsheetname->count(), 1);
+
+    platform::setXlsReadStartDelayForTesting(60000);
+    bool seen = false;
+    bool loading = true;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        auto* reading = d.findChild<QProgressDialog*>(QStringLiteral("xlsReading"));
+        if (!reading || !reading->isVisible())
+            return;
+        seen = true;
+        EXPECT_EQ(reading->windowTitle(), QStringLiteral("提示"));
+        EXPECT_NE(d.btnImportToAdvGrid->isEnabled(), loading);
+        const auto buttons = reading->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(buttons.first()->text(), QStringLiteral("取消"));
+        buttons.first()->click();
+    });
+    stopper.start(50);
+    d.btnImportToAdvGrid->click();  // returns once stopped
+    stopper.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(messages().shown.isEmpty());  // the user stopped it: nothing to say
+    EXPECT_EQ(d.grid()->gridRowCount(), 2);
+    EXPECT_FALSE(d.btnImportToDataBase->isEnabled());
+    EXPECT_TRUE(d.btnImportToAdvGrid->isEnabled());
+
+    // Stopping the listing leaves the sheet list empty.
+    seen = false;
+    loading = false;
+    stopper.start(50);
+    d.sbselectexcel->click();
+    stopper.stop();
+    platform::setXlsReadStartDelayForTesting(0);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(d.cbsheetname->count(), 0);
+    EXPECT_TRUE(messages().shown.isEmpty());
 }

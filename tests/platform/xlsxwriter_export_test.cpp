@@ -92,4 +92,32 @@ TEST(XlsxExportSheetName, MadeValidForExcel) {
     EXPECT_EQ(ValidSheetName(QStringLiteral("'q'")), QStringLiteral("q"));
 }
 
+TEST(XlsxExportSheetName, CutBetweenCharactersOutsideTheBasicPlane) {
+    const QString cable = QString::fromUtf8("\xF0\x9F\x94\x8C");  // one character, two UTF-16 units
+    const struct {
+        QString name;
+        QString cut;
+    } cases[] = {
+        {QString(30, u'x') + cable + QStringLiteral("yz"), QString(30, u'x')},
+        {QString(29, u'x') + cable + QStringLiteral("yz"), QString(29, u'x') + cable},
+        {cable.repeated(20), cable.repeated(15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString name = ValidSheetName(c.name);
+        EXPECT_EQ(name, c.cut);
+        EXPECT_LE(name.size(), 31);
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);  // no half character left
+    }
+
+    // The exported workbook carries the whole characters.
+    QTemporaryDir dir;
+    GridModel grid;
+    grid.setColCount(1);
+    grid.setRowCount(1);
+    const QString file = dir.filePath(QStringLiteral("cut.xlsx"));
+    ASSERT_EQ(WriteGridToXlsx(grid, file, ValidSheetName(QString(29, u'x') + cable + cable)), QString());
+    EXPECT_TRUE(unzipPart(file, "xl/workbook.xml").contains(QStringLiteral("name=\"") + QString(29, u'x') + cable + u'"'));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@ The files are committed; run again only to change them."""
 import datetime
 import os
 import shutil
+import struct
 
 import xlwt
 
@@ -70,10 +71,100 @@ def damaged():
         f.write("产品名称,型号,规格,计量单位\n".encode("utf-8"))
 
 
+def compound_file(stream_name, data):
+    """A compound document holding one stream, in 512-byte sectors: one FAT
+    sector, one directory sector, then the stream (at least 4096 bytes, so
+    that it lives in the normal sectors, not in a mini stream)."""
+    size = max(4608, (len(data) + 511) // 512 * 512)
+    data = data + bytes(size - len(data))
+    sectors = size // 512
+    fat = [0xFFFFFFFD, 0xFFFFFFFE] + [3 + i for i in range(sectors - 1)] + [0xFFFFFFFE]
+    fat += [0xFFFFFFFF] * (128 - len(fat))
+    header = bytearray(512)
+    header[0:8] = bytes.fromhex("D0CF11E0A1B11AE1")
+    struct.pack_into("<HHHHH", header, 24, 0x3E, 3, 0xFFFE, 9, 6)
+    struct.pack_into("<IIIIIIIII", header, 40, 0, 1, 1, 0, 4096, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0)
+    struct.pack_into("<109I", header, 76, 0, *([0xFFFFFFFF] * 108))
+
+    def entry(name, kind, child, start, length):
+        e = bytearray(128)
+        n = (name + "\0").encode("utf-16-le")
+        e[0:len(n)] = n
+        struct.pack_into("<HBB", e, 64, len(n), kind, 1)
+        struct.pack_into("<III", e, 68, 0xFFFFFFFF, 0xFFFFFFFF, child)
+        struct.pack_into("<II", e, 116, start, length)
+        return bytes(e)
+
+    directory = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry(stream_name, 2, 0xFFFFFFFF, 2, size)
+    directory += bytes(512 - len(directory))
+    return bytes(header) + struct.pack("<128I", *fat) + directory + data
+
+
+def record(kind, body):
+    return struct.pack("<HH", kind, len(body)) + body
+
+
+def char_count_biff5():
+    """A BIFF5 workbook in code page 936 as one spreadsheet program writes
+    it: the lengths of sheet names and texts count characters, not bytes. The
+    names can be listed (cut to their first half: "产", "其"), but the text
+    "米" loses half of its two bytes, and FreeXL refuses the cells."""
+    def bof(kind):
+        return record(0x0809, struct.pack("<HHHH", 0x0500, kind, 0, 0))
+
+    sheets = [("产品", [(0, 0, "产品名称"), (0, 1, "计量单位"), (1, 0, "电缆"), (1, 1, "米")]),
+              ("其他", [(0, 0, "别的")])]
+    head = bof(0x0005) + record(0x0042, struct.pack("<H", 936))
+    bodies = []
+    for _, cells in sheets:
+        rows = max(r for r, _, _ in cells) + 1
+        cols = max(c for _, c, _ in cells) + 1
+        body = bof(0x0010) + record(0x0200, struct.pack("<HHHHH", 0, rows, 0, cols, 0))
+        for r, c, text in cells:
+            body += record(0x0204, struct.pack("<HHHH", r, c, 15, len(text)) + text.encode("gbk"))
+        bodies.append(body + record(0x000A, b""))
+    offset = len(head) + sum(4 + 7 + len(name.encode("gbk")) for name, _ in sheets) + 4
+    globals_ = head
+    for (name, _), body in zip(sheets, bodies):
+        globals_ += record(0x0085, struct.pack("<IBBB", offset, 0, 0, len(name)) + name.encode("gbk"))
+        offset += len(body)
+    globals_ += record(0x000A, b"")
+    with open(os.path.join(here, "charcount.xls"), "wb") as f:
+        f.write(compound_file("Book", globals_ + b"".join(bodies)))
+
+
+def too_large():
+    """Bounds: a used range of 4,100 rows by 256 columns (over a million
+    cells) from two values; one text of 8,000 characters shown in 2,100 cells (over sixteen
+    million characters in all); three sheets that each declare 65,536 rows
+    by 256 columns, which FreeXL sets up cell by cell when it opens the file."""
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("大表")
+    ws.write(0, 0, "左上")
+    ws.write(4099, 255, "右下")
+    wb.save(os.path.join(here, "toolarge.xls"))
+
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("长文字")
+    text = "x" * 8000
+    for i in range(2100):
+        ws.write(i // 10, i % 10, text)
+    wb.save(os.path.join(here, "longtext.xls"))
+
+    wb = xlwt.Workbook(encoding="utf-8")
+    for name in ["一", "二", "三"]:
+        ws = wb.add_sheet(name)
+        ws.write(0, 0, name)
+        ws.write(65535, 255, name)
+    wb.save(os.path.join(here, "hugesheets.xls"))
+
+
 products()
 clean()
 empty_sheet()
 damaged()
+char_count_biff5()
+too_large()
 os.makedirs(corpus, exist_ok=True)
-for name in ["products.xls", "clean.xls", "empty.xls", "truncated.xls"]:
+for name in ["products.xls", "clean.xls", "empty.xls", "truncated.xls", "charcount.xls", "toolarge.xls"]:
     shutil.copy(os.path.join(here, name), os.path.join(corpus, name))
