@@ -119,8 +119,7 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     ReportControl1 = new TReportControl(m_canvas);
     ReportControl1->SetCreportEdit(false);
     ReportControl1->SetPageMouse(true);
-    // In-place editing on the page goes with the edit-template command.
-    TReportControl::EditAllowed() = m_rt.EditVlt;
+    allowEditing();
     ReportControl1->setEnabled(m_rt.EnableEdit);
     m_scroll->setWidget(m_canvas);
     // The page is centred whenever the scroll box changes size, which happens
@@ -167,6 +166,19 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
 }
 
 TPreviewForm::~TPreviewForm() = default;
+
+void TPreviewForm::allowEditing() {
+    // In-place editing on the page goes with the edit-template command.
+    TReportControl::EditAllowed() = m_rt.EditVlt;
+}
+
+void TPreviewForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Every report control made meanwhile (the page-setup dialog's hidden
+    // one, the designer's) has turned editing on for all of them.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        allowEditing();
+}
 
 QString TPreviewForm::PageText() const {
     return QStringLiteral("第%1／%2页").arg(m_currentPage).arg(m_pageCount);
@@ -328,6 +340,7 @@ void TPreviewForm::PageSetupClick() {
         BusyScope busy(m_busy);
         accepted = ShowReportProperties(m_rt.ReportFile(), this);
     }
+    allowEditing();
     if (accepted) {
         RebuildCurrentPage();
         But1Click();
@@ -359,7 +372,7 @@ void TPreviewForm::EditVltkClick() {
         PickerVarValues() = m_rt.GetVarValues();
         designer::DesignTemplate(m_rt.ReportFile(), this);
     }
-    TReportControl::EditAllowed() = m_rt.EditVlt;
+    allowEditing();
     RebuildCurrentPage();
     But1Click();
     ZoomToFit();

@@ -306,11 +306,12 @@ bool TReportControl::LoadFromFile(const QString& fileName, QString* error) {
             *error = message.isEmpty() ? kOpenFileError : message;
         return false;
     }
-    const int zoom = m_table.Header.Zoom;
     dropEditor();
     endTracking();
     m_table.Swap(table);
-    m_table.Header.Zoom = zoom;
+    // A loaded table is shown at its own size, whatever zoom the file or
+    // the table before it had.
+    m_table.Header.Zoom = 100;
     PageSizeCache().Width = m_table.Header.PageWidthPx;
     PageSizeCache().Height = m_table.Header.PageHeightPx;
     m_editor.TableReplaced();
@@ -354,6 +355,15 @@ void TReportControl::paintEvent(QPaintEvent* event) {
         PaintSelection(p, m_editor.Selection(), area);
     if (m_edgeDrag.mode != EdgeDrag::None)
         PaintDragLine(p, m_edgeDrag, m_dragValue, QSize(PageWidthPx(), PageHeightPx()));
+    if (m_editWindow) {
+        // The open editor has no frame of its own (its text must stand where
+        // the cell draws it); this one shows where typing goes.
+        const QRect f = editorFrame();
+        p.resetTransform();
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(f.adjusted(0, 0, -1, -1));
+    }
 }
 
 void PaintSelection(QPainter& p, const QList<TReportCell*>& selection, const QRect& area) {

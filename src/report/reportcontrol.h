@@ -83,6 +83,9 @@ public:
     bool OpenEditor(TReportCell* cell);
     // Closes the in-place editor; its text is already in the cell.
     void CloseEditor();
+    // Esc in the editor: the cell gets back the text it had when the editor
+    // opened, and the editor closes.
+    void CancelEditor();
 
     int Zoom() const { return m_table.Header.Zoom; }
     // Clamped to kMinZoom..kMaxZoom; resizes the control and repaints.
@@ -104,7 +107,7 @@ public:
 
     // Reads a template or page file; the table is kept as it was when the
     // file cannot be read (false, `error` set). The page size and its cache
-    // follow the file.
+    // follow the file; the zoom becomes 100.
     bool LoadFromFile(const QString& fileName, QString* error = nullptr);
     bool SaveToFile(const QString& fileName, QString* error = nullptr) const;
 
@@ -131,6 +134,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void resizeToZoom();
@@ -142,6 +146,8 @@ private:
     void feedbackChanged(std::int32_t oldValue);
     void editorTextChanged();
     void placeEditor();
+    // The frame drawn around the open editor, in the control's pixels.
+    QRect editorFrame() const;
     void takeEditorText();
     void dropEditor();
     void endTracking();  // a drag in progress is forgotten (the table goes)   // without taking its text (the cell is going)
@@ -160,6 +166,7 @@ private:
     // The in-place editor.
     TReportCell* m_editCell = nullptr;
     QTextEdit* m_editWindow = nullptr;
+    QString m_editOriginal;   // the cell's text when the editor opened
 };
 
 }  // namespace report

@@ -5,6 +5,7 @@
 #include "report/reportcontrol.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextEdit>
 
@@ -178,6 +179,7 @@ bool TReportControl::OpenEditor(TReportCell* cell) {
     m_editor.ClearSelection();
     RepaintChanges();
     m_editCell = cell;
+    m_editOriginal = cell->CellText();
     m_editWindow = new QTextEdit(this);
     m_editWindow->setAcceptRichText(false);
     m_editWindow->setFrameShape(QFrame::NoFrame);
@@ -201,6 +203,8 @@ bool TReportControl::OpenEditor(TReportCell* cell) {
     m_editWindow->moveCursor(QTextCursor::End);
     placeEditor();
     connect(m_editWindow, &QTextEdit::textChanged, this, &TReportControl::editorTextChanged);
+    // Esc belongs to the edit, not to the window that holds the control.
+    m_editWindow->installEventFilter(this);
     m_editWindow->show();
     m_editWindow->setFocus();
     return true;
@@ -213,8 +217,46 @@ void TReportControl::placeEditor() {
     const double s = scale();
     const QRect at = QRectF(r.left * s, r.top * s, std::max(r.right - r.left, 1) * s,
                             std::max(r.bottom - r.top, 1) * s).toAlignedRect();
-    if (m_editWindow->geometry() != at)
+    if (m_editWindow->geometry() != at) {
+        update(editorFrame());
         m_editWindow->setGeometry(at);
+        update(editorFrame());
+    }
+}
+
+QRect TReportControl::editorFrame() const {
+    return m_editWindow ? m_editWindow->geometry().adjusted(-1, -1, 1, 1) : QRect();
+}
+
+bool TReportControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editWindow && m_editWindow) {
+        auto isEsc = [event] {
+            return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                   static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+        };
+        if (event->type() == QEvent::ShortcutOverride && isEsc()) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && isEsc()) {
+            CancelEditor();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TReportControl::CancelEditor() {
+    if (!m_editWindow)
+        return;
+    TReportCell* cell = m_editCell;
+    const QString original = m_editOriginal;
+    dropEditor();
+    if (cell && cell->CellText() != original) {
+        m_editor.SetCellText(cell, original);
+        RepaintChanges();
+        emit tableChanged();
+    }
 }
 
 void TReportControl::editorTextChanged() {
@@ -263,8 +305,11 @@ void TReportControl::dropEditor() {
     if (!m_editWindow)
         return;
     QTextEdit* w = m_editWindow;
+    update(editorFrame());
+    w->removeEventFilter(this);
     m_editWindow = nullptr;
     m_editCell = nullptr;
+    m_editOriginal.clear();
     w->hide();
     w->deleteLater();
     setFocus();

@@ -29,6 +29,8 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
+#include <QImage>
 #include <QToolButton>
 
 using namespace report;
@@ -327,6 +329,49 @@ TEST_F(DesignerTest, AnUnreadablePictureSaysSoAndChangesNothing) {
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.first().startsWith(kWarningCaption));
     EXPECT_FALSE(form.ReportControl1->Table().CellAt(0, 0)->HasPicture());
+}
+
+// Esc while a cell is edited in place gives the cell back its text and closes
+// only the editor; the designer stays open and asks nothing. While it is
+// open the editor is framed.
+TEST_F(DesignerTest, EscCancelsTheCellEditAndKeepsTheDesignerOpen) {
+    TCreportForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    newTable(form, 3, 3);
+    TReportControl* c = form.ReportControl1;
+    TReportCell* cell = c->Table().CellAt(1, 1);
+    ed(form).SetCellText(cell, QStringLiteral("原来"));
+    c->RepaintChanges();
+    form.TableSaved = true;
+    answer = QMessageBox::No;   // what a save question would be answered
+
+    const TRect& r = cell->CellRect();
+    const double s = double(c->width()) / c->PageWidthPx();
+    const QPoint at(int((r.left + r.right) / 2 * s), int((r.top + r.bottom) / 2 * s));
+    QTest::mouseDClick(c, Qt::LeftButton, Qt::NoModifier, at);
+    QTextEdit* editor = c->EditorWindow();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    EXPECT_EQ(cell->CellText(), QStringLiteral("原来abc"));
+
+    const QRect g = editor->geometry();
+    const QColor frame = c->palette().color(QPalette::Highlight);
+    const auto framed = [&] {
+        const QImage shot = c->grab().toImage();
+        const int midY = g.center().y(), midX = g.center().x();
+        return shot.pixelColor(g.left() - 1, midY) == frame && shot.pixelColor(g.right() + 1, midY) == frame &&
+               shot.pixelColor(midX, g.top() - 1) == frame && shot.pixelColor(midX, g.bottom() + 1) == frame;
+    };
+    EXPECT_TRUE(framed());
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(c->EditorWindow(), nullptr);
+    EXPECT_EQ(cell->CellText(), QStringLiteral("原来"));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(framed());
 }
 
 TEST(DesignerDialogs, InputRules) {

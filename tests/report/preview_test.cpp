@@ -1,5 +1,6 @@
 // The preview window over built pages: paging, page text, zoom limits and
 // the fit rule, and the report control's sizes and painting.
+#include "report/marginform.h"
 #include "report/preview.h"
 #include "report/printing.h"
 #include "report/reportcontrol.h"
@@ -19,6 +20,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -212,6 +217,45 @@ TEST_F(ReportPreview, ReleaseOnThePageKeepsTheEditorOpen) {
     EXPECT_EQ(zoomAfterRelease, 100);
 }
 
+// Page setup makes a report control of its own (hidden in its dialog); a
+// preview without template editing still opens no editor on a double click
+// afterwards, whether the dialog was accepted or cancelled.
+TEST_F(ReportPreview, PageSetupLeavesInPlaceEditingOffWhereThePreviewHasItOff) {
+    load(2, 30);
+    rt.EnableEdit = true;
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        rt.SetDataset(QStringLiteral("qx"), &rows);   // a preview drops the registrations
+        bool dialogSeen = false, opened = true;
+        SetPreviewTestHook([&](TPreviewForm& f) {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<TMarginForm*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                dialogSeen = true;
+                for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                    if (b->text() == (accept ? QStringLiteral("确定") : QStringLiteral("取消"))) {
+                        b->click();
+                        return;
+                    }
+                }
+            });
+            f.PageSetupClick();
+            f.Zoom100();
+            TReportControl* c = f.ReportControl();
+            const TRect r = c->Table().CellAt(0, 0)->CellRect();
+            const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(at), c->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(c, &e);
+            opened = c->EditorWindow() != nullptr;
+        });
+        rt.PreviewReport(true);
+        EXPECT_TRUE(dialogSeen);
+        EXPECT_FALSE(opened);
+    }
+}
+
 TEST(ReportPreviewFit, FitZoomFollowsTheWindowAndNeverDividesByZero) {
     struct Case {
         QSize window, page;
@@ -242,6 +286,31 @@ TEST(ReportControlSize, ZoomSizesTheControlWithRoundedHalves) {
     control.SetScale(100000);
     EXPECT_EQ(control.Zoom(), kMaxZoom);
     EXPECT_EQ(MmToPagePixels(20), 77);
+    PageSizeCache() = {};
+}
+
+// A control shown at another zoom shows a loaded file at 100 %, also when the
+// file itself holds another zoom.
+TEST(ReportControlSize, LoadingAFileReturnsTheZoomTo100) {
+    QTemporaryDir dir;
+    TReportTable table;
+    runtimetest::addTemplateLine(table, {QStringLiteral("A"), QStringLiteral("B")});
+    table.Layout();
+    const QString file = dir.filePath(QStringLiteral("t.vlt"));
+    ASSERT_TRUE(SaveTemplateFile(file, table));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(2));
+    const std::int32_t stored = 70;
+    f.write(reinterpret_cast<const char*>(&stored), 4);   // the header's zoom, little-endian
+    f.close();
+    for (const int zoom : {50, 100, 150}) {
+        TReportControl control;
+        control.SetScale(zoom);
+        ASSERT_TRUE(control.LoadFromFile(file));
+        EXPECT_EQ(control.Zoom(), 100) << zoom;
+        EXPECT_EQ(control.size(), QSize(control.PageWidthPx(), control.PageHeightPx())) << zoom;
+    }
     PageSizeCache() = {};
 }
 
