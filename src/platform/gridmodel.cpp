@@ -57,7 +57,11 @@ GridModel::Row::~Row() = default;
 void GridModel::Row::unpack() {
     if (!packed)
         return;
-    cells = packed->rowTexts(packedRow);
+    const int n = packed->columnCount();
+    cells.clear();
+    cells.reserve(n);
+    for (int c = 0; c < n; ++c)
+        cells << packed->cellText(packedRow, c);
     packed.reset();
 }
 
@@ -191,7 +195,7 @@ QString GridModel::cell(int col, int row) const {
         return QString::number(row);
     const Row& r = m_rows[row];
     if (r.packed)
-        return r.packed->text(r.packedRow, col);
+        return r.packed->cellText(r.packedRow, col);
     return col < r.cells.size() ? r.cells.at(col) : QString();
 }
 
@@ -275,10 +279,13 @@ void GridModel::setRows(int firstRow, const QList<QStringList>& rows) {
 }
 
 void GridModel::setPackedRows(int firstRow, const std::shared_ptr<const PackedRows>& rows) {
-    if (firstRow < 0 || !rows || rows->rowCount() == 0)
+    setSourceRows(firstRow, rows, rows ? rows->rowCount() : 0);
+}
+
+void GridModel::setSourceRows(int firstRow, const std::shared_ptr<const GridRowSource>& rows, int count) {
+    if (firstRow < 0 || !rows || count <= 0)
         return;
     beginUpdate();
-    const int count = rows->rowCount();
     if (firstRow + count > gridRowCount())
         setRowCount(firstRow + count);
     // Packed columns past the grid's would show again if it grew: cut them.
@@ -489,7 +496,7 @@ void GridModel::numberRows(int fromRow, int toRow) {
     for (int r = fromRow; r <= toRow; ++r) {
         Row& row = m_rows[r];
         if (row.packed) {
-            if (row.packed->text(row.packedRow, 0) == QString::number(r))
+            if (row.packed->cellText(row.packedRow, 0) == QString::number(r))
                 continue;
             row.unpack();
         }

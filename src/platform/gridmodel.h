@@ -20,6 +20,7 @@
 
 namespace platform {
 
+class GridRowSource;
 class PackedRows;
 
 // TColor integers are 0x00BBGGRR: 13883868 (0xD3D9DC) is RGB(220,217,211).
@@ -84,6 +85,10 @@ public:
     // The same from a bulk read: packed row i is grid row firstRow + i, its
     // column c grid column c. The cells stay packed (UTF-8) until read.
     void setPackedRows(int firstRow, const std::shared_ptr<const PackedRows>& rows);
+    // The same for any rows that make their texts when asked: `count` rows
+    // of `rows` from its row 0 on. Writing a cell of such a row gives that
+    // row texts of its own.
+    void setSourceRows(int firstRow, const std::shared_ptr<const GridRowSource>& rows, int count);
     QString caption(int col) const { return cell(col, 0); }
     void setCaptions(const QStringList& captions, int firstCol = 1);
 
@@ -216,7 +221,7 @@ private:
     struct Row {
         QStringList cells;  // empty while the texts are still packed
         std::unique_ptr<RowAttr> attr;
-        std::shared_ptr<const PackedRows> packed;
+        std::shared_ptr<const GridRowSource> packed;
         int packedRow = 0;
         void unpack();  // before any change to `cells`
         Row();

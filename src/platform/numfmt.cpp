@@ -302,8 +302,10 @@ int plainFixedDecimals(const QString& pattern) {
 
 // The general path's result for a plain fixed pattern, without its
 // allocations: 15 significant digits, rounded half away from zero to
-// `decimals` places, never "-0".
-QString formatPlainFixed(double value, int decimals) {
+// `decimals` places, never "-0". Writes at most kPlainFixedMax characters
+// to `out` and gives their count, or -1 for the general path.
+constexpr int kPlainFixedMax = 420;
+int plainFixedChars(double value, int decimals, char* out) {
     char digits[32];
     int count = 0;
     int intDigits = 0;
@@ -324,7 +326,7 @@ QString formatPlainFixed(double value, int decimals) {
     // room for a carry and for zeros in front.
     const int keep = intDigits + decimals;
     if (keep > 340)
-        return {};  // left to the general path
+        return -1;  // left to the general path
     char n[400];
     int len = 0;
     if (count > 0 && keep >= 0) {
@@ -351,7 +353,6 @@ QString formatPlainFixed(double value, int decimals) {
     for (int i = 0; i < len; ++i)
         if (n[i] != '0')
             zero = false;
-    char out[420];
     int o = 0;
     if (value < 0 && !zero)
         out[o++] = '-';
@@ -362,7 +363,13 @@ QString formatPlainFixed(double value, int decimals) {
         for (int i = intLen; i < len; ++i)
             out[o++] = n[i];
     }
-    return QString::fromLatin1(out, o);
+    return o;
+}
+
+QString formatPlainFixed(double value, int decimals) {
+    char out[kPlainFixedMax];
+    const int n = plainFixedChars(value, decimals, out);
+    return n < 0 ? QString() : QString::fromLatin1(out, n);
 }
 
 }  // namespace
@@ -513,6 +520,46 @@ QString StoredNumberText(double v) {
         return QString::fromLatin1(buf, n);
     }
     return FloatToText(v);
+}
+
+NumberPattern::NumberPattern(const QString& pattern)
+    : m_pattern(pattern), m_plainDecimals(plainFixedDecimals(pattern)) {
+    if (m_plainDecimals > 30)
+        m_plainDecimals = -1;
+}
+
+QString NumberPattern::text(double value) const {
+    return FormatFloat(m_pattern, value);
+}
+
+void NumberPattern::appendUtf8(double value, QByteArray& out) const {
+    if (m_plainDecimals >= 0 && std::isfinite(value) && std::fabs(value) < 1e300) {
+        char buf[kPlainFixedMax];
+        const int n = plainFixedChars(value, m_plainDecimals, buf);
+        if (n >= 0) {
+            out.append(buf, n);
+            return;
+        }
+    }
+    out.append(FormatFloat(m_pattern, value).toUtf8());
+}
+
+std::optional<double> NumberPattern::shownValue(double value) const {
+    if (m_plainDecimals >= 0 && std::isfinite(value) && std::fabs(value) < 1e300) {
+        char buf[kPlainFixedMax];
+        const int n = plainFixedChars(value, m_plainDecimals, buf);
+        if (n >= 0) {
+            double v = 0;
+            const auto [ptr, ec] = std::from_chars(buf, buf + n, v);
+            if (ec == std::errc() && ptr == buf + n)
+                return v;
+        }
+    }
+    QString t = FormatFloat(m_pattern, value);
+    t.remove(QLatin1Char(','));
+    if (t.trimmed().isEmpty())
+        return 0.0;
+    return ParseNumber(t);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The one place numbers become text and text becomes numbers, so every window
 // rounds, shows and refuses numbers alike.
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -31,5 +32,23 @@ std::optional<double> ParseNumber(const QString& text);
 // Rounds half away from zero to `decimals` places after reducing to 15
 // significant digits (the same rounding FormatFloat shows).
 double RoundTo(double value, int decimals);
+
+// One pattern for a whole column of numbers: the same texts as FormatFloat,
+// with the pattern looked at once and, for plain fixed patterns ("0.00"), no
+// string made on the way to UTF-8 or to the value a text reads back as.
+class NumberPattern {
+public:
+    explicit NumberPattern(const QString& pattern = QString());
+    const QString& pattern() const { return m_pattern; }
+    QString text(double value) const;
+    void appendUtf8(double value, QByteArray& out) const;
+    // What the text reads back as once ',' are dropped: 0 for a blank text,
+    // nullopt for one that is no number.
+    std::optional<double> shownValue(double value) const;
+
+private:
+    QString m_pattern;
+    int m_plainDecimals;
+};
 
 }  // namespace platform

@@ -113,6 +113,31 @@ QString PackedRows::text(int row, int col) const {
     }
 }
 
+PackedRows::Cell PackedRows::cell(int row, int col) const {
+    qsizetype n = 0;
+    const char* p = cellData(row, col, &n);
+    Cell c;
+    if (!p)
+        return c;
+    switch (*p) {
+    case Text:
+        c.kind = Kind::Text;
+        c.utf8 = QByteArrayView(p + 1, n - 1);
+        break;
+    case Integer:
+        c.kind = Kind::Integer;
+        std::memcpy(&c.integer, p + 1, sizeof c.integer);
+        break;
+    case Real:
+        c.kind = Kind::Real;
+        std::memcpy(&c.real, p + 1, sizeof c.real);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
 QStringList PackedRows::rowTexts(int row) const {
     QStringList out;
     out.reserve(m_cols);

@@ -3,6 +3,9 @@
 // numbers as numbers, all in one buffer. A cell becomes a QString only when
 // it is asked for (a grid asks for the cells it shows), so a list of 100,000
 // rows costs little more than reading it.
+#include "platform/gridrowsource.h"
+
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +13,11 @@
 
 namespace platform {
 
-class PackedRows {
+class PackedRows : public GridRowSource {
 public:
     explicit PackedRows(int columnCount);
 
-    int columnCount() const { return m_cols; }
+    int columnCount() const override { return m_cols; }
     int rowCount() const { return m_cols == 0 ? m_rows : int(m_start.size() / size_t(m_cols)); }
     QStringList columnNames;  // every field of the statement, also those not kept
 
@@ -34,6 +37,19 @@ public:
     // and a text that is no number give 0.
     double number(int row, int col) const;
     QStringList rowTexts(int row) const;
+    QString cellText(int row, int col) const override { return text(row, col); }
+
+    // A cell as stored, for readers that write it on without a QString.
+    enum class Kind : char { Null, Text, Integer, Real };
+    struct Cell {
+        Kind kind = Kind::Null;
+        QByteArrayView utf8;  // Text only
+        qint64 integer = 0;   // Integer only
+        double real = 0;      // Real only
+    };
+    Cell cell(int row, int col) const;
+    // Bytes held, for a listing's memory figures.
+    size_t bytesUsed() const { return m_data.capacity() + m_start.capacity() * sizeof(quint32); }
 
 private:
     enum Tag : char { Null, Text, Integer, Real };

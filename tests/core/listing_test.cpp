@@ -193,3 +193,54 @@ TEST(Listing, ASortedFlatListingKeepsItsRowNumbersInOrder) {
     EXPECT_EQ(grid.cell(0, 4), "");  // the footer has no number
     EXPECT_EQ(grid.cell(1, 4), "合计");
 }
+
+// Detail rows keep the values as read and make their texts when asked: the
+// rows hold the values, not a string per cell, and the texts, the sums and
+// the lines written out are those of the shown numbers.
+TEST(Listing, DetailRowsKeepTheirValuesAndMakeTextsWhenAsked) {
+    QList<QVariantList> recs;
+    for (int i = 0; i < 20000; ++i)
+        recs << QVariantList{i / 4, QStringLiteral("客户%1").arg(i / 4), 0.125 * (i % 4), 1.005 + i % 4};
+    const ListingResult r = computeListing(documentListing(), recs, formats("0.00", "0.00"));
+    ASSERT_EQ(r.rows.size(), 20000u + 5000u + 1u);
+    // Values and row index: far less than the 400-odd bytes a row of strings takes.
+    EXPECT_LT(r.rows.bytesUsed(), size_t(20000) * 150);
+    EXPECT_EQ(r.rows.cells(0), (QStringList{"1", "0", "客户0", "0.00", "1.01"}));
+    EXPECT_EQ(r.rows.cells(2), (QStringList{"3", "0", "", "0.25", "3.01"}));  // 0.25 rounds as shown: "0.25"
+    EXPECT_EQ(r.rows.cells(3), (QStringList{"4", "0", "", "0.38", "4.01"}));  // 0.375 -> "0.38"
+    // The subtotal adds the shown numbers: 0 + 0.13 + 0.25 + 0.38.
+    EXPECT_EQ(r.rows.cells(4), (QStringList{"", "", "本单小计", "0.76", "10.04"}));
+    EXPECT_EQ(r.rows.kind(4), RowKind::Subtotal);
+    EXPECT_EQ(r.rows.back().cells, (QStringList{"", "", "所有合计", "3800.00", "50200.00"}));
+
+    // Written out, the lines are the same texts.
+    QStringList pieces;
+    writeListingText(r, [&](QByteArrayView piece) { pieces << QString::fromUtf8(piece); });
+    EXPECT_GT(pieces.size(), 1);  // handed over while made, not as one text
+    EXPECT_EQ(pieces.join(QString()), listingText(r));
+    EXPECT_TRUE(pieces.first().startsWith(QStringLiteral("\t客户\t数量\t金额\n1\t客户0\t0.00\t1.01\n")));
+}
+
+// A packed flat listing in a grid: a caption sort moves whole rows, a
+// written cell stays with its row, and the grid shows the listing's texts.
+TEST(Listing, AFilledGridSortsAndChangesPackedRows) {
+    Listing l;
+    l.sortable = true;
+    l.columns = {textColumn(QStringLiteral("客户名称"), 0),
+                 numberColumn(QStringLiteral("金额"), 1, NumberFormat::Amount).totalled()};
+    l.captionColumn = 1;
+    l.footerCaption = QStringLiteral("合计");
+    QList<QVariantList> recs;
+    for (int i = 0; i < 1000; ++i)
+        recs << QVariantList{QStringLiteral("户%1").arg(i), double((i * 37) % 1000) + 0.5};
+    ListingResult r = computeListing(l, recs, formats("0", "0.00"));
+    platform::GridModel grid;
+    fillGrid(grid, r);
+    r.rows.setCell(0, 1, QStringLiteral("改"));  // the grid keeps what it was given
+    EXPECT_EQ(grid.cell(1, 1), "户0");
+    EXPECT_EQ(r.rows.cell(0, 1), "改");
+    grid.sortByColumn(2, Qt::DescendingOrder);
+    EXPECT_EQ(grid.rowTexts(1), (QStringList{"1", "户27", "999.50"}));
+    EXPECT_EQ(grid.rowTexts(1000), (QStringList{"1000", "户0", "0.50"}));
+    EXPECT_EQ(grid.cell(2, 1001), "500000.00");
+}

@@ -285,3 +285,42 @@ TEST(GridModelPacked, ChangesUnpackOnlyWhatTheyTouch) {
     EXPECT_EQ(g->rowTexts(4), (QStringList{"4", "文4", "4.5"}));
     EXPECT_EQ(g->columnSum(2).value_or(-1), 1.5 + 7 + 4.5);
 }
+
+namespace {
+
+// Rows that count the texts asked of them.
+class CountingRows : public platform::GridRowSource {
+public:
+    explicit CountingRows(int rows) : m_rows(rows) {}
+    int columnCount() const override { return 3; }
+    QString cellText(int row, int col) const override {
+        ++asked;
+        return col == 0 ? QString::number(row + 1) : QStringLiteral("r%1c%2").arg(row).arg(col);
+    }
+    mutable int asked = 0;
+
+private:
+    int m_rows;
+};
+
+}  // namespace
+
+// A long list shown from rows that make their texts: the grid makes a text
+// only when a cell is read, and a change touches the one row it is made on.
+TEST(GridModelSource, TextsAreMadeOnlyForTheCellsRead) {
+    auto rows = std::make_shared<CountingRows>(100000);
+    platform::GridModel g;
+    g.setColCount(3);
+    g.setSourceRows(1, rows, 100000);
+    EXPECT_EQ(g.dataRowCount(), 100000);
+    EXPECT_EQ(rows->asked, 0);
+    EXPECT_EQ(g.cell(2, 50000), "r49999c2");
+    EXPECT_EQ(g.data(g.index(9, 1)).toString(), "r9c1");
+    EXPECT_EQ(rows->asked, 2);
+
+    g.setCell(1, 3, "changed");
+    EXPECT_EQ(g.rowTexts(3), (QStringList{"3", "changed", "r2c2"}));
+    EXPECT_EQ(g.cell(1, 4), "r3c1");
+    g.sortByColumn(1, Qt::DescendingOrder);  // "r9..." > "r3..." > "changed"
+    EXPECT_EQ(g.cell(1, 100000), "changed");
+}

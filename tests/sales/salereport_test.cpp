@@ -19,6 +19,11 @@
 #include "sales/windows.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -30,6 +35,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -241,6 +248,60 @@ TEST_F(StatisticsWindow, ExportWritesTheActivePageIntoASheetNamedAfterTheTitle) 
     EXPECT_TRUE(disabledMeanwhile);
     EXPECT_TRUE(w->sbexcel->isEnabled());
     EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".xlsx")));
+}
+
+// The record listings stay packed in the grid: a caption click sorts whole
+// rows of them, and the export writes their texts.
+TEST_F(StatisticsWindow, CaptionClickSortsAndExportWritesThePackedRecordRows) {
+    generate(sales::PaymentRecordsPage, 0);
+    platform::GridModel& g = *w->grids[sales::PaymentRecordsPage];
+    const core::listing::ListingResult& listing = w->listing(sales::PaymentRecordsPage);
+    ASSERT_GE(g.dataRowCount(), 2);
+    int amount = -1;
+    for (int c = 1; c < g.gridColCount(); ++c)
+        if (g.caption(c).contains(QStringLiteral("金额")))
+            amount = c;
+    ASSERT_GT(amount, 0);
+    QSet<QString> rows;
+    for (size_t i = 0; i < listing.rows.size(); ++i)
+        rows << listing.rows.cells(i).mid(1).join(QLatin1Char('|'));
+
+    QHeaderView* header = w->views[sales::PaymentRecordsPage]->table()->horizontalHeader();
+    for (int click = 0; click < 2; ++click) {
+        const QPoint at(header->sectionViewportPosition(amount) + header->sectionSize(amount) / 2, 5);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QList<double> values;
+        for (int r = 1; r <= g.dataRowCount(); ++r) {
+            values << g.cell(amount, r).toDouble();
+            EXPECT_EQ(g.cell(0, r), QString::number(r));
+            EXPECT_TRUE(rows.contains(g.rowTexts(r).mid(1).join(QLatin1Char('|')))) << r;
+        }
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        if (g.sortOrder() == Qt::DescendingOrder)
+            std::reverse(sorted.begin(), sorted.end());
+        EXPECT_EQ(values, sorted) << click;
+        EXPECT_EQ(g.sortColumn(), amount);
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        GTEST_SKIP() << "unzip is needed to read the workbook back";
+    generate(sales::BillRecordsPage, 0);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("records"));
+    core::setExportSaveFileAsker([&](QWidget*) { return file; });
+    core::setExportWorkbookOpener([](const QString&) {});
+    w->sbexcel->click();
+    core::setExportSaveFileAsker({});
+    core::setExportWorkbookOpener({});
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file + QStringLiteral(".xlsx"),
+                                      QStringLiteral("xl/sharedStrings.xml")});
+    p.waitForFinished(10000);
+    const QString strings = QString::fromUtf8(p.readAllStandardOutput());
+    const platform::GridModel& bills = *w->grids[sales::BillRecordsPage];
+    for (const QString& t : {bills.cell(2, 1), bills.cell(6, 1), bills.cell(7, 1), QStringLiteral("本单小计")})
+        EXPECT_TRUE(strings.contains(t)) << t.toStdString();
 }
 
 }  // namespace

@@ -26,8 +26,9 @@
 // texts, so an empty key, or a key that equals a caption, stays a detail row.
 // Keys made of several fields are joined so that ("AB","C") and ("A","BC")
 // differ (see groupKey); keys compare without regard to the case of Latin
-// letters, as the database's text columns do. Subtotals and the footer sum the texts as displayed,
-// so they agree with the rows above them.
+// letters, as the database's text columns do. Subtotals and the footer sum
+// the numbers as displayed (rounded as their cells show them), so they agree
+// with the rows above them, without making the texts.
 #include "core/boundsql.h"
 #include "platform/gridmodel.h"
 
@@ -37,8 +38,13 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace platform {
+class GridRowSource;
+}
 
 namespace core::listing {
 
@@ -139,9 +145,66 @@ struct ListingRow {
     QStringList cells;  // grid columns 0..n
 };
 
+// The rows of a computed listing, grid rows 1... Detail rows stay the
+// statement's values as read (PackedRows) and make a cell's text only when it
+// is asked for: shown, written out, exported, sorted. Subtotal, footer and
+// placeholder rows hold their texts. Copies share the rows until one of them
+// is changed.
+class ListingRows {
+public:
+    ListingRows();
+
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    RowKind kind(size_t row) const;
+    QString cell(size_t row, int col) const;  // grid column col; "" out of range
+    QStringList cells(size_t row) const;
+    ListingRow operator[](size_t row) const;  // its kind and texts
+    ListingRow front() const { return (*this)[0]; }
+    ListingRow back() const { return (*this)[size() - 1]; }
+
+    // A row of texts at the end.
+    void push_back(const ListingRow& row);
+    // A detail row written to keeps texts of its own from then on.
+    void setCell(size_t row, int col, const QString& text);
+
+    // The cell's text as UTF-8, appended: numbers and stored texts go there
+    // without a QString on the way (the listing tool's output).
+    void appendUtf8(size_t row, int col, QByteArray& out) const;
+
+    // The rows as a grid shows them: row i of the source is row i here.
+    std::shared_ptr<const platform::GridRowSource> gridRows() const;
+    // Bytes held by the rows (values and row index), for memory figures.
+    size_t bytesUsed() const;
+
+    class const_iterator {
+    public:
+        using value_type = ListingRow;
+        using difference_type = std::ptrdiff_t;
+        const_iterator(const ListingRows* rows, size_t at) : m_rows(rows), m_at(at) {}
+        ListingRow operator*() const { return (*m_rows)[m_at]; }
+        const_iterator& operator++() { ++m_at; return *this; }
+        bool operator==(const const_iterator& o) const { return m_at == o.m_at; }
+        bool operator!=(const const_iterator& o) const { return m_at != o.m_at; }
+
+    private:
+        const ListingRows* m_rows;
+        size_t m_at;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    struct Data;
+
+private:
+    friend class RowsBuilder;
+    Data& mutableData();
+    std::shared_ptr<Data> d;
+};
+
 struct ListingResult {
     Listing listing;
-    std::vector<ListingRow> rows;  // grid rows 1..; the caption row is listing.columns
+    ListingRows rows;              // grid rows 1..; the caption row is listing.columns
     QStringList captions() const;  // grid row 0, column 0 empty
 };
 

@@ -1,6 +1,7 @@
 #include "core/listing/listingcompute.h"
 
 #include "core/datafunctions.h"
+#include "core/listing/listingrowsdata.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
 #include "platform/numfmt.h"
@@ -8,7 +9,9 @@
 
 #include <QSqlRecord>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -46,96 +49,68 @@ QString asciiFolded(const QString& key) {
     return out;
 }
 
-// Where the values of the current result row come from.
-class Records {
-public:
-    virtual ~Records() = default;
-    virtual bool next() = 0;
-    virtual bool isNull(int field) const = 0;
-    virtual QString text(int field) const = 0;  // as core::VariantText shows it
-    virtual double number(int field) const = 0;
-};
-
-// Values read one by one as QVariants.
-class VariantRecords : public Records {
-public:
-    bool isNull(int field) const override { return value(field).isNull(); }
-    QString text(int field) const override { return VariantText(value(field)); }
-    double number(int field) const override { return value(field).toDouble(); }
-
-protected:
-    virtual QVariant value(int field) const = 0;
-};
-
-class QueryRecords : public VariantRecords {
-public:
-    explicit QueryRecords(QSqlQuery& q) : m_q(q) {}
-    bool next() override { return m_q.next(); }
-
-private:
-    QVariant value(int field) const override { return m_q.value(field); }
-    QSqlQuery& m_q;
-};
-
-class ListRecords : public VariantRecords {
-public:
-    explicit ListRecords(const QList<QVariantList>& rows) : m_rows(rows) {}
-    bool next() override { return ++m_at < m_rows.size(); }
-
-private:
-    QVariant value(int field) const override { return m_rows.at(m_at).value(field); }
-    const QList<QVariantList>& m_rows;
-    qsizetype m_at = -1;
-};
-
-// Rows read in bulk: no QVariant per value.
-class PackedRecords : public Records {
-public:
-    explicit PackedRecords(const platform::PackedRows& rows) : m_rows(rows) {}
-    bool next() override { return ++m_at < m_rows.rowCount(); }
-    bool isNull(int field) const override { return m_rows.isNull(m_at, field); }
-    QString text(int field) const override { return m_rows.text(m_at, field); }
-    double number(int field) const override { return m_rows.number(m_at, field); }
-
-private:
-    const platform::PackedRows& m_rows;
-    int m_at = -1;
-};
-
-bool looksLikeIsoDay(const QString& t);
-
-QString recordCellText(const Column& column, const Records& rec, int field, const Formats& formats) {
-    switch (column.kind) {
-    case CellKind::Key:
-    case CellKind::Text:
-        if (column.nullText && rec.isNull(field))
-            return *column.nullText;
-        return rec.text(field);
-    case CellKind::Date: {
-        QString t = rec.text(field);
-        if (looksLikeIsoDay(t))
-            t.truncate(10);
-        return t;
+// A stored value packed as the bulk read packs it.
+void packValue(platform::PackedRows& rows, const QVariant& v) {
+    if (v.isNull()) {
+        rows.addNull();
+        return;
     }
-    case CellKind::Number:
-        if (rec.isNull(field))
-            return column.nullText ? *column.nullText : platform::FormatFloat(formats.pattern(column.format), 0.0);
-        // A missing value counts 0, as the stored number of an empty field.
-        return platform::FormatFloat(formats.pattern(column.format), rec.number(field));
-    case CellKind::CheckBox:
-    case CellKind::Button:
-    case CellKind::Blank:
-        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        rows.addReal(v.toDouble());
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        rows.addInteger(v.toLongLong());
+        return;
+    default: {
+        const QByteArray u = VariantText(v).toUtf8();
+        rows.addText(u.constData(), u.size());
     }
-    return {};
+    }
+}
+
+// Latin letters compare without regard to case, as in asciiFolded.
+bool foldedEqual(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x == y)
+            continue;
+        if (x >= 'A' && x <= 'Z')
+            x = char(x + ('a' - 'A'));
+        if (y >= 'A' && y <= 'Z')
+            y = char(y + ('a' - 'A'));
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// A text cell read back for a sum, from its UTF-8 bytes.
+double textValue(QByteArrayView utf8, const QString& caption) {
+    QByteArray t = utf8.toByteArray();
+    t.replace(',', QByteArray());
+    const QByteArray trimmed = t.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(trimmed.constData(), trimmed.constData() + trimmed.size(), v);
+    if (ec == std::errc() && ptr == trimmed.constData() + trimmed.size() && std::isfinite(v) &&
+        trimmed.at(0) != '+')
+        return v;
+    return displayedValue(QString::fromUtf8(utf8), caption);
 }
 
 class Computation {
 public:
     Computation(const Listing& listing, const Formats& formats)
         : m_listing(listing), m_formats(formats), m_colCount(listing.gridColumnCount()),
-          m_groupSums(m_colCount, 0.0), m_footerSums(m_colCount, 0.0),
-          m_shown(size_t(m_colCount), std::numeric_limits<double>::quiet_NaN()) {
+          m_groupSums(m_colCount, 0.0), m_footerSums(m_colCount, 0.0) {
         m_result.listing = listing;
         for (int c = 1; c < m_colCount; ++c) {
             const Column& col = column(c);
@@ -143,12 +118,19 @@ public:
                 m_summed << c;
             if (col.footer)
                 m_totalled << c;
+            if (col.subtotal || col.footer)
+                m_counted << c;
         }
     }
 
-    ListingResult run(Records& records, const Progress& progress = {}) {
-        while (records.next()) {
-            addRecord(records);
+    ListingResult run(std::shared_ptr<const platform::PackedRows> records, const Progress& progress = {}) {
+        m_records = records.get();
+        m_data = &RowsBuilder::start(m_result.rows, m_listing, m_formats, std::move(records));
+        const int count = m_records->rowCount();
+        m_data->entries.reserve(size_t(count) + (m_listing.grouped ? size_t(count) / 4 : 0) + 2);
+        m_shown.assign(size_t(m_colCount), 0.0);
+        for (int r = 0; r < count; ++r) {
+            addRecord(r);
             if (progress && m_details % 4096 == 0)
                 progress(m_details);
         }
@@ -157,87 +139,111 @@ public:
     }
 
 private:
+    using Entry = ListingRows::Data::Entry;
     const Column& column(int gridCol) const { return m_listing.columns.at(gridCol - 1); }
 
-    // A number as its cell shows it, and the value that text reads back as
-    // (read once, for the subtotal and the footer alike).
-    struct Shown {
-        QString text;
-        double value;
-    };
-    Shown shownNumber(int c, double v) const {
-        QString text = platform::FormatFloat(m_formats.pattern(column(c).format), v);
-        const bool summed = column(c).subtotal || column(c).footer;
-        const double value = summed ? displayedValue(text, column(c).caption) : 0.0;
-        return Shown{std::move(text), value};
-    }
-    double shownValue(const ListingRow& row, int c) const {
-        const double v = m_shown[size_t(c)];
-        return std::isnan(v) ? displayedValue(row.cells.at(c), column(c).caption) : v;
+    bool sameGroup(int a, int b) const {
+        for (int f : m_listing.keyFields) {
+            const platform::PackedRows::Cell x = m_records->cell(a, f);
+            const platform::PackedRows::Cell y = m_records->cell(b, f);
+            using K = platform::PackedRows::Kind;
+            if (x.kind == K::Text && y.kind == K::Text) {
+                if (!foldedEqual(x.utf8, y.utf8))
+                    return false;
+            } else if (x.kind == K::Integer && y.kind == K::Integer) {
+                if (x.integer != y.integer)
+                    return false;
+            } else if (asciiFolded(m_records->text(a, f)) != asciiFolded(m_records->text(b, f))) {
+                return false;
+            }
+        }
+        return true;
     }
 
-    void addRecord(const Records& rec) {
-        QString key;
-        QString foldedKey;
-        if (m_listing.grouped) {
-            QStringList parts;
-            parts.reserve(m_listing.keyFields.size());
-            for (int f : m_listing.keyFields)
-                parts << rec.text(f);
-            key = groupKey(parts);
-            foldedKey = asciiFolded(key);
-            if (m_details > 0 && foldedKey != m_lastKey)
-                closeGroup();
+    // The value the row's cell in grid column c shows, read back as a number.
+    double shownValue(int record, int c, bool firstOfGroup) const {
+        const Column& col = column(c);
+        const CellFormat& f = m_data->cols[size_t(c - 1)];
+        if (col.kind == CellKind::Key)
+            return displayedValue(m_data->keyText(record), col.caption);
+        if ((col.groupText && !firstOfGroup) || col.field < 0)
+            return 0.0;
+        const platform::PackedRows::Cell cell = m_records->cell(record, col.field);
+        using K = platform::PackedRows::Kind;
+        const bool nullShown = cell.kind == K::Null && col.nullText && col.kind != CellKind::Date;
+        if (nullShown)
+            return displayedValue(*col.nullText, col.caption);
+        switch (col.kind) {
+        case CellKind::Number: {
+            if (cell.kind == K::Null)
+                return 0.0;
+            const double v = m_records->number(record, col.field);
+            if (const std::optional<double> shown = f.pattern.shownValue(v))
+                return *shown;
+            return displayedValue(f.pattern.text(v), col.caption);  // raises the error
         }
+        case CellKind::Text:
+        case CellKind::Date:
+            switch (cell.kind) {
+            case K::Null:
+                return 0.0;
+            case K::Integer:
+                return double(cell.integer);
+            case K::Real: {
+                // As its text of 15 significant digits reads back.
+                char buf[40];
+                const int n = std::snprintf(buf, sizeof buf, "%.15g", cell.real);
+                double v = 0;
+                std::from_chars(buf, buf + n, v);
+                return v;
+            }
+            case K::Text:
+                if (col.kind == CellKind::Date) {
+                    QString t = m_records->text(record, col.field);
+                    if (looksLikeIsoDay(QStringView(t)))
+                        t.truncate(10);
+                    return displayedValue(t, col.caption);
+                }
+                return textValue(cell.utf8, col.caption);
+            }
+            return 0.0;
+        default:
+            return 0.0;
+        }
+    }
+
+    void addRecord(int record) {
+        if (m_listing.grouped && m_details > 0 && !sameGroup(m_lastRecord, record))
+            closeGroup();
         const bool firstOfGroup = !m_listing.grouped || m_groupRows == 0;
-
-        ListingRow row;
-        row.kind = RowKind::Detail;
-        row.cells.reserve(m_colCount);
-        // The grid row number: subtotal rows take their numbers too.
-        row.cells << QString::number(int(m_result.rows.size()) + 1);
-        for (int c = 1; c < m_colCount; ++c) {
-            const Column& col = column(c);
-            if (col.kind == CellKind::Key) {
-                row.cells << key;
-                continue;
-            }
-            if (col.groupText && !firstOfGroup) {
-                row.cells << QString();
-                continue;
-            }
-            if (col.kind == CellKind::Number && col.field >= 0 && !rec.isNull(col.field)) {
-                Shown n = shownNumber(c, rec.number(col.field));
-                row.cells << std::move(n.text);
-                m_shown[size_t(c)] = n.value;
-                continue;
-            }
-            row.cells << (col.field >= 0 ? recordCellText(col, rec, col.field, m_formats) : QString());
-        }
+        for (int c : m_counted)
+            m_shown[size_t(c)] = shownValue(record, c, firstOfGroup);
         for (int c : m_summed)
-            m_groupSums[c] += shownValue(row, c);
+            m_groupSums[c] += m_shown[size_t(c)];
         for (int c : m_totalled)
-            m_footerSums[c] += shownValue(row, c);
-        std::fill(m_shown.begin(), m_shown.end(), std::numeric_limits<double>::quiet_NaN());
-        m_result.rows.push_back(std::move(row));
-        m_lastKey = foldedKey;
+            m_footerSums[c] += m_shown[size_t(c)];
+        m_data->entries.push_back(Entry{quint32(record), RowKind::Detail, firstOfGroup, true});
+        m_lastRecord = record;
         ++m_details;
         ++m_groupRows;
     }
 
+    void addTextRow(RowKind kind, QStringList cells) {
+        m_data->entries.push_back(Entry{quint32(m_data->texts.size()), kind, true, false});
+        m_data->texts.push_back(std::move(cells));
+    }
+
     void closeGroup() {
-        ListingRow row;
-        row.kind = RowKind::Subtotal;
-        row.cells = QStringList(m_colCount, QString());
+        QStringList cells(m_colCount, QString());
         if (m_listing.captionColumn > 0 && m_listing.captionColumn < m_colCount)
-            row.cells[m_listing.captionColumn] = m_listing.subtotalCaption;
+            cells[m_listing.captionColumn] = m_listing.subtotalCaption;
         for (int c : m_summed) {
             // A sum of exactly 0 leaves its cell empty.
             if (m_groupSums[c] != 0.0)
-                row.cells[c] = platform::FormatFloat(m_formats.pattern(*column(c).subtotal), m_groupSums[c]);
+                cells[c] = platform::FormatFloat(m_formats.pattern(*column(c).subtotal), m_groupSums[c]);
             m_groupSums[c] = 0.0;
         }
-        m_result.rows.push_back(std::move(row));
+        addTextRow(RowKind::Subtotal, std::move(cells));
         m_groupRows = 0;
     }
 
@@ -246,28 +252,24 @@ private:
             // The last group's subtotal; with no rows at all, a lone subtotal row.
             closeGroup();
         } else if (m_details == 0) {
-            ListingRow row;
-            row.kind = RowKind::Placeholder;
-            row.cells = QStringList(m_colCount, QString());
+            QStringList cells(m_colCount, QString());
             for (int c = 1; c < m_colCount; ++c)
                 if (column(c).nullText)
-                    row.cells[c] = *column(c).nullText;
+                    cells[c] = *column(c).nullText;
             // Its texts count towards the totals as the grid shows them.
             for (int c : m_totalled)
-                m_footerSums[c] += displayedValue(row.cells.at(c), column(c).caption);
-            m_result.rows.push_back(std::move(row));
+                m_footerSums[c] += displayedValue(cells.at(c), column(c).caption);
+            addTextRow(RowKind::Placeholder, std::move(cells));
         }
         if (!m_listing.showFooter)
             return;
-        ListingRow footer;
-        footer.kind = RowKind::Footer;
-        footer.cells = QStringList(m_colCount, QString());
+        QStringList footer(m_colCount, QString());
         if (m_listing.captionColumn > 0 && m_listing.captionColumn < m_colCount)
-            footer.cells[m_listing.captionColumn] = m_listing.footerCaption;
+            footer[m_listing.captionColumn] = m_listing.footerCaption;
         const QString pattern = fixedPattern(m_listing.footerDecimals.value_or(m_formats.footerDecimals()));
         for (int c : m_totalled)
-            footer.cells[c] = platform::FormatFloat(pattern, m_footerSums[c]);
-        m_result.rows.push_back(std::move(footer));
+            footer[c] = platform::FormatFloat(pattern, m_footerSums[c]);
+        addTextRow(RowKind::Footer, std::move(footer));
     }
 
     const Listing& m_listing;
@@ -275,23 +277,17 @@ private:
     const int m_colCount;
     QList<int> m_summed;
     QList<int> m_totalled;
+    QList<int> m_counted;
     std::vector<double> m_groupSums;
     std::vector<double> m_footerSums;
-    std::vector<double> m_shown;  // the current row's numbers as shown, NaN where none
+    std::vector<double> m_shown;
     ListingResult m_result;
-    QString m_lastKey;
+    const platform::PackedRows* m_records = nullptr;
+    ListingRows::Data* m_data = nullptr;
+    int m_lastRecord = -1;
     int m_details = 0;
     int m_groupRows = 0;
 };
-
-bool looksLikeIsoDay(const QString& t) {
-    if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!t.at(i).isDigit())
-            return false;
-    return t.size() == 10 || t.at(10) == QLatin1Char(' ') || t.at(10) == QLatin1Char('T');
-}
 
 }  // namespace
 
@@ -313,7 +309,7 @@ QString cellText(const Column& column, const QVariant& value, const Formats& for
         return VariantText(value);
     case CellKind::Date: {
         const QString t = VariantText(value);
-        return looksLikeIsoDay(t) ? t.left(10) : t;
+        return looksLikeIsoDay(QStringView(t)) ? t.left(10) : t;
     }
     case CellKind::Number:
         if (value.isNull() && column.nullText)
@@ -330,16 +326,20 @@ QString cellText(const Column& column, const QVariant& value, const Formats& for
 
 ListingResult computeListing(const Listing& listing, QSqlQuery& query, const Formats& formats,
                              const Progress& progress) {
-    QueryRecords records(query);
-    return Computation(listing, formats).run(records, progress);
+    const int fields = query.record().count();
+    auto rows = std::make_shared<platform::PackedRows>(fields);
+    while (query.next())
+        for (int i = 0; i < fields; ++i)
+            packValue(*rows, query.value(i));
+    return Computation(listing, formats).run(std::move(rows), progress);
 }
 
 ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats,
                              platform::Database& db, const Progress& progress) {
-    // Read in bulk first, then computed: no value passes through a QVariant.
-    const std::shared_ptr<platform::PackedRows> rows = db.readRows(statement.sql, statement.params);
-    PackedRecords records(*rows);
-    return Computation(listing, formats).run(records, progress);
+    // Read in bulk first, then computed: no value passes through a QVariant,
+    // and the statement is done (its read lock let go) before any row is made.
+    std::shared_ptr<const platform::PackedRows> rows = db.readRows(statement.sql, statement.params);
+    return Computation(listing, formats).run(std::move(rows), progress);
 }
 
 ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats) {
@@ -347,8 +347,29 @@ ListingResult computeListing(const Listing& listing, const Statement& statement,
 }
 
 ListingResult computeListing(const Listing& listing, const QList<QVariantList>& records, const Formats& formats) {
-    ListRecords r(records);
-    return Computation(listing, formats).run(r);
+    int fields = 0;
+    for (const QVariantList& r : records)
+        fields = std::max(fields, int(r.size()));
+    auto rows = std::make_shared<platform::PackedRows>(fields);
+    for (const QVariantList& r : records)
+        for (int i = 0; i < fields; ++i)
+            packValue(*rows, r.value(i));
+    return Computation(listing, formats).run(std::move(rows));
+}
+
+ListingRows::Data& RowsBuilder::start(ListingRows& rows, const Listing& listing, const Formats& formats,
+                                      std::shared_ptr<const platform::PackedRows> records) {
+    rows.d = std::make_shared<ListingRows::Data>();
+    ListingRows::Data& d = *rows.d;
+    d.colCount = listing.gridColumnCount();
+    if (listing.grouped)
+        d.keyFields = listing.keyFields;  // a flat listing's key cells stay empty
+    d.records = std::move(records);
+    d.cols.reserve(size_t(listing.columns.size()));
+    for (const Column& c : listing.columns)
+        d.cols.push_back(CellFormat{c.kind, c.field, c.groupText && listing.grouped, c.nullText,
+                                    platform::NumberPattern(formats.pattern(c.format))});
+    return d;
 }
 
 }  // namespace core::listing

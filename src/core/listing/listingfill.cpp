@@ -1,5 +1,7 @@
 #include "core/listing/listingfill.h"
 
+#include <algorithm>
+
 namespace core::listing {
 
 void fillGrid(platform::GridModel& grid, const ListingResult& result) {
@@ -25,18 +27,20 @@ void fillGrid(platform::GridModel& grid, const ListingResult& result) {
         grid.setColWidth(c, col.hidden ? 0 : (col.width >= 0 ? col.width : platform::GridModel::kDefaultColWidth));
     }
 
-    QList<QStringList> texts;
-    texts.reserve(qsizetype(result.rows.size()));
-    for (const ListingRow& r : result.rows)
-        texts << r.cells;
+    // The rows stay the listing's: the grid asks them for the texts it shows.
     grid.setRowCount(rowCount);
-    grid.setRows(1, texts);
+    grid.setSourceRows(1, result.rows.gridRows(), int(result.rows.size()));
 
     const QColor grey = subtotalColor();
+    const bool hasWidgets = std::any_of(l.columns.begin(), l.columns.end(), [](const Column& c) {
+        return c.kind == CellKind::CheckBox || c.kind == CellKind::Button;
+    });
     for (int i = 0; i < int(result.rows.size()); ++i) {
         const int row = i + 1;
-        const ListingRow& r = result.rows[size_t(i)];
-        switch (r.kind) {
+        const RowKind kind = result.rows.kind(size_t(i));
+        if (kind == RowKind::Detail && !hasWidgets)
+            continue;
+        switch (kind) {
         case RowKind::Detail:
             for (int c = 1; c < colCount; ++c) {
                 const Column& col = l.columns.at(c - 1);
@@ -66,17 +70,18 @@ void fillGrid(platform::GridModel& grid, const ListingResult& result) {
             break;
         }
     }
-    grid.setFooterVisible(!result.rows.empty() && result.rows.back().kind == RowKind::Footer);
+    const size_t n = result.rows.size();
+    grid.setFooterVisible(n > 0 && result.rows.kind(n - 1) == RowKind::Footer);
     const bool sortable = l.sortable && !l.grouped;
     grid.setSortingEnabled(sortable);
     // Rows re-sorted by a caption click keep their numbers in screen order.
-    grid.setAutoNumbering(sortable && !result.rows.empty() && result.rows.front().kind == RowKind::Detail);
+    grid.setAutoNumbering(sortable && n > 0 && result.rows.kind(0) == RowKind::Detail);
     grid.endUpdate();
 }
 
 int firstRowOfKind(const ListingResult& result, RowKind kind) {
     for (size_t i = 0; i < result.rows.size(); ++i)
-        if (result.rows[i].kind == kind)
+        if (result.rows.kind(i) == kind)
             return int(i) + 1;
     return -1;
 }

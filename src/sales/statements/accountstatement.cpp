@@ -143,7 +143,7 @@ StatementResult buildStatement(const StatementInputs& in, const Formats& formats
     result.listing = computeListing(statementListing(), records, formats);
     result.openingBalance = openingText;
     result.finalBalance = platform::FormatFloat(pattern, balance);
-    result.listing.rows.back().cells[StBalance] = result.finalBalance;
+    result.listing.rows.setCell(result.listing.rows.size() - 1, StBalance, result.finalBalance);
     return result;
 }
 
@@ -161,7 +161,7 @@ void fillStatementGrid(platform::GridModel& grid, const StatementResult& result)
     grid.beginUpdate();
     fillGrid(grid, result.listing);
     const int colCount = grid.gridColCount();
-    if (!result.listing.rows.empty() && result.listing.rows.front().kind == RowKind::Detail) {
+    if (!result.listing.rows.empty() && result.listing.rows.kind(0) == RowKind::Detail) {
         grid.mergeCells(StDate, 1, 3, 1);
         grid.setCellAlignment(StDate, 1, GridAlign::Center);
         grid.setRowColor(1, platform::colorFromTColor(kOpeningColor));

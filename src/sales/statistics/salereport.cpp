@@ -388,7 +388,7 @@ void TfrmSaleReport::gridDblClick(int page, int row) {
     if (!type || row < 1 || row > int(r.rows.size()))
         return;
     // Subtotal rows, the footer and an empty listing open nothing.
-    if (r.rows[size_t(row - 1)].kind != core::listing::RowKind::Detail)
+    if (r.rows.kind(size_t(row - 1)) != core::listing::RowKind::Detail)
         return;
     int keyColumn = 1;
     if (page == PaymentRecordsPage) {
