@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -154,12 +155,16 @@ int main(int argc, char** argv) {
         const core::listing::ListingResult result = windowListing
                                                         ? windowListing->run(inputs, formats)
                                                         : sales::runStatisticsReport(*report, inputs, formats, db);
-        const QString text = core::listing::listingText(result);
+        const qint64 computedMs = timer.elapsed();
+        // Written as the lines are made: the listing is never one text.
+        core::listing::writeListingText(result, [](QByteArrayView piece) {
+            std::fwrite(piece.data(), 1, size_t(piece.size()), stdout);
+        });
+        std::fflush(stdout);
         if (timed)
-            err() << (windowListing ? QString::fromLatin1(windowListing->name) : report->name) << ": " << result.rows.size() << " rows, " << timer.elapsed() << " ms"
-                  << Qt::endl;
-        out() << text;
-        out().flush();
+            err() << (windowListing ? QString::fromLatin1(windowListing->name) : report->name) << ": "
+                  << result.rows.size() << " rows, " << timer.elapsed() << " ms (" << computedMs
+                  << " ms read and computed)" << Qt::endl;
     } catch (const std::exception& e) {
         err() << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;
