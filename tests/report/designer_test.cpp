@@ -8,7 +8,9 @@
 #include "report/designer/recentfiles.h"
 #include "report/designer/varfieldlist.h"
 #include "report/columnwidths.h"
+#include "report/papersettings.h"
 #include "report/preview.h"
+#include "report/printing.h"
 #include "report/reportcontrol.h"
 #include "report/reportruntime.h"
 #include "report/workingtemplates.h"
@@ -29,6 +31,9 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTest>
+#include <QDirIterator>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTextEdit>
 #include <QImage>
 #include <QToolButton>
@@ -372,6 +377,75 @@ TEST_F(DesignerTest, EscCancelsTheCellEditAndKeepsTheDesignerOpen) {
     EXPECT_EQ(cell->CellText(), QStringLiteral("原来"));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(framed());
+}
+
+// Without a printer 打印 writes a PDF only where the user chose in the print
+// dialog: cancelling writes nothing, nothing lands in the home or documents
+// folder under the template's name, and without any output it says so.
+TEST_F(DesignerTest, PrintWithoutAPrinterWritesOnlyTheFileChosenInThePrintDialog) {
+    if (HasPhysicalPrinter())
+        GTEST_SKIP() << "a printer is installed: 打印 prints on it without a dialog";
+    const QByteArray home = qgetenv("HOME"), configHome = qgetenv("XDG_CONFIG_HOME");
+    const QString fakeHome = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(fakeHome + QStringLiteral("/Documents")));
+    qputenv("HOME", QFile::encodeName(fakeHome));
+    qunsetenv("XDG_CONFIG_HOME");
+    struct Restore {
+        QByteArray home, configHome;
+        ~Restore() {
+            qputenv("HOME", home);
+            if (configHome.isEmpty())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", configHome);
+            NoPrinter() = !PrinterAvailable();
+        }
+    } restore{home, configHome};
+    const auto pdfsAt = [](const QString& folder) {
+        QStringList found;
+        QDirIterator it(folder, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    };
+
+    TCreportForm form;
+    form.show();
+    newTable(form, 2, 2);
+    ed(form).SetCellText(form.ReportControl1->Table().CellAt(0, 0), QStringLiteral("打印测试"));
+    chosenFile = dir.filePath(QStringLiteral("模板.vlt"));
+    ASSERT_TRUE(form.N29Click());
+    const QString chosenPdf = dir.filePath(QStringLiteral("chosen/out.pdf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(chosenPdf).path()));
+
+    struct Case {
+        const char* what;
+        bool noOutput;     // not even PDF output
+        bool ok;           // the print dialog's answer
+        bool dialog;       // a print dialog was shown
+        bool written;      // the chosen file was written
+    };
+    for (const Case& c : {Case{"no output at all", true, true, false, false},
+                          Case{"dialog cancelled", false, false, true, false},
+                          Case{"file chosen", false, true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        bool printDialog = false;
+        TCreportForm::SetDialogHook([&](QDialog& d) {
+            auto* pd = qobject_cast<QPrintDialog*>(&d);
+            printDialog = pd != nullptr;
+            if (pd && c.ok)
+                pd->printer()->setOutputFileName(chosenPdf);
+            return c.ok;
+        });
+        NoPrinter() = c.noOutput;
+        form.PrintItClick();
+        EXPECT_EQ(printDialog, c.dialog);
+        EXPECT_EQ(asked, c.noOutput ? QStringList{kWarningCaption + "|" + kNoPrinterMessage} : QStringList{});
+        EXPECT_EQ(QFile::exists(chosenPdf), c.written);
+        EXPECT_EQ(pdfsAt(fakeHome), QStringList{});
+        EXPECT_EQ(pdfsAt(dir.path()), c.written ? QStringList{chosenPdf} : QStringList{});
+    }
 }
 
 TEST(DesignerDialogs, InputRules) {

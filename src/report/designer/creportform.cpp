@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -309,7 +310,14 @@ void TCreportForm::PrintItClick() {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(PrintOutput().pdfFile);
     } else if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // Without a printer the page goes into a file, and only into one the
+        // user has chosen in the print dialog (its file output is offered
+        // under the template's name; an existing file is asked about there).
         printer.setOutputFileName(DefaultPdfFileName(CurrentFile.isEmpty() ? QStringLiteral("report.vlt") : CurrentFile));
+        QPrintDialog dialog(&printer, this);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        if (!runDialog(dialog) || printer.outputFileName().isEmpty())
+            return;
     }
     if (!ReportControl1->PrintDirect(printer))
         Warn(this, QStringLiteral("打印失败"));

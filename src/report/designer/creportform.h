@@ -58,6 +58,9 @@ public:
     bool N29Click();
     void FileSaveClick();
     void MarginSettingClick();
+    // The shown table on one page: straight to an installed printer; when
+    // the output would be a PDF file, through the print dialog, so that only
+    // a file the user chose is written.
     void PrintItClick();
     // Rebuilds the recent-file submenu ("文件(&F)" opening).
     void T1Click();
