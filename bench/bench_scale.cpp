@@ -36,12 +36,16 @@
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "platform/longlist.h"
 #include "platform/messages.h"
+#include "platform/packedlist.h"
 #include "sales/documentlists.h"
 #include "sales/quotelookups.h"
 #include "sales/quotestore.h"
 #include "sales/salequote.h"
 #include "benchdb.h"
+#include "peakmemory.h"
+#include "statementtrace.h"
 #include "rawsqlite.h"
 
 namespace {
@@ -164,12 +168,14 @@ void BM_ProductSearch_ReadOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ProductSearch_ReadOnly)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// ---- the quote window opening a stored quote of 200 lines; the floor is a
-// bare window showing a grid of the same rows
+// ---- the quote window opening a stored quote of 200 lines among every
+// customer of the file (opened, shown, closed); the floor is SQLite running
+// the statements the opening ran, caught as it ran them, interleaved with
+// ours. `bare_window_ms` is a bare window showing a grid of the same rows.
 
 void BM_QuoteWindowOpen200Lines(benchmark::State& state) {
     const sales::QuoteDocument doc = sales::LoadQuoteDocument(g_quote200, sales::QuoteSettings::fromSysParas());
-    const double floorMs = bestMs(
+    const double bareMs = bestMs(
         [&] {
             QWidget w;
             auto* model = new platform::GridModel(&w);
@@ -189,16 +195,59 @@ void BM_QuoteWindowOpen200Lines(benchmark::State& state) {
             QApplication::processEvents();
         },
         5);
-    const double total = timedLoop(state, [&] {
+    auto open = [&] {
         sales::TfrmSaleQuote w;
         w.FCurrentID = g_quote200;
         w.ApplyDocumentMode();
         w.resize(1000, 700);
         w.show();
         QApplication::processEvents();
-    });
+    };
+    open();  // the statements are prepared and the pages read once, for both
+    const bench::TracedStatements traced = bench::traceStatements(bench::programConnection(), open);
+    double oursMs = 0, floorMs = 0;
+    long long oursPeak = 0, floorPeak = 0;
+    int n = 0;
+    auto ours = [&] {
+        bench::PeakMemory peak;
+        QElapsedTimer t;
+        t.start();
+        open();
+        const double ms = t.nsecsElapsed() / 1e6;
+        oursPeak = std::max(oursPeak, peak.riseKb());
+        return ms;
+    };
+    auto floor = [&] {
+        bench::PeakMemory peak;
+        QElapsedTimer t;
+        t.start();
+        bench::replayStatements(g_raw, traced.reads);
+        const double ms = t.nsecsElapsed() / 1e6;
+        floorPeak = std::max(floorPeak, peak.riseKb());
+        return ms;
+    };
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        if (n++ % 2 == 0) {
+            a = ours();
+            b = floor();
+        } else {
+            b = floor();
+            a = ours();
+        }
+        oursMs += a;
+        floorMs += b;
+        state.SetIterationTime(a / 1000.0);
+    }
+    state.counters["ms"] = oursMs / std::max(1, n);
+    state.counters["floor_ms"] = floorMs / std::max(1, n);
+    state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
+    state.counters["statements"] = traced.reads.size();
+    state.counters["writes"] = traced.writes;
+    state.counters["bare_window_ms"] = bareMs;
+    state.counters["peak_kb"] = double(oursPeak);
+    state.counters["floor_peak_kb"] = double(floorPeak);
     state.counters["customers"] = double(db().scalar(QStringLiteral("SELECT COUNT(*) FROM picuslink")).toLongLong());
-    report(state, total, floorMs);
 }
 BENCHMARK(BM_QuoteWindowOpen200Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -217,8 +266,9 @@ void BM_QuoteWindowParts(benchmark::State& state) {
         {
             QComboBox box;
             box.setEditable(true);
-            box.addItems(names);
-            state.counters["combo_add_ms"] = t.nsecsElapsed() / 1e6;
+            platform::setLongListPolicy(&box, 20);
+            platform::setLongListRows(&box, sales::CustomerRows());
+            state.counters["combo_fill_ms"] = t.nsecsElapsed() / 1e6;
             t.restart();
             benchmark::DoNotOptimize(box.sizeHint());
             state.counters["combo_sizehint_ms"] = t.nsecsElapsed() / 1e6;

@@ -74,6 +74,13 @@ QStringList IndexStatements() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_zhidan ON cqsaleshoukuan(fzhidan)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_jingshou ON cqsaleshoukuan(fjingshou)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsaleshoukuan_yewuyuan ON cqsaleshoukuan(fyewuyuan)"),
+        // The line cells' lists, read each time a cell's editor opens: names
+        // of the product library and of earlier documents, earlier companies.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqproduct_name ON cqproduct(FName)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_name ON cqsalequote(Fname)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_name ON cqsalebill(Fname)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalequote_company ON cqsalequote(fcompany)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_cqsalebill_company ON cqsalebill(fcompany)"),
     };
 }
 

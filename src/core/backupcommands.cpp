@@ -2,6 +2,7 @@
 
 #include "core/mainwindow.h"
 #include "core/syssettingdialog.h"
+#include "core/unsavedinput.h"
 #include "core/windowregistry.h"
 #include "platform/database.h"
 #include "platform/messages.h"
@@ -87,6 +88,10 @@ void RunRestore(QWidget* parent, const DatabasePreparation& prepare) {
             WaitCursor wait;
             copy.emplace(PrepareRestore(source, db.path(), prepare));
         }
+        // Closing a document window drops what was typed into it without a
+        // word, so the user decides once, before any window closes.
+        if (AnyWindowHoldsUnsavedInput() && !platform::askYesNo(owner, kRestoreLosesInput))
+            return;
         // A window left open would later save its document into the restored
         // file under a key that may belong to another document there.
         if (!CloseOpenWindows())
@@ -96,6 +101,18 @@ void RunRestore(QWidget* parent, const DatabasePreparation& prepare) {
     } catch (const BackupError& e) {
         platform::showError(owner, e.message());
     }
+}
+
+bool AnyWindowHoldsUnsavedInput() {
+    TfrmMain* frame = TfrmMain::instance();
+    if (!frame)
+        return false;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList()) {
+        const auto* input = dynamic_cast<const UnsavedInput*>(sub->widget());
+        if (sub->isVisible() && input && input->hasUnsavedInput())
+            return true;
+    }
+    return false;
 }
 
 bool CloseOpenWindows() {

@@ -19,9 +19,14 @@ void setBackupFileChooser(BackupFileChooser chooser);
 // it; a refusal or failure is shown with the error icon.
 void RunBackup(QWidget* parent);
 
-// Asks for a backup file, checks and prepares it, closes the open windows
-// and puts it in place of the database. A file that does not exist, or a
-// window that stays open, stops it with nothing changed.
+// The question a restore asks when a document window holds unsaved input.
+inline const QString kRestoreLosesInput =
+    QStringLiteral("有单据尚未保存，恢复数据将丢失这些输入，是否继续？");
+
+// Asks for a backup file, checks and prepares it, asks once when a document
+// window holds unsaved input, closes the open windows and puts the file in
+// place of the database. A file that does not exist, a No, or a window that
+// stays open stops it with nothing changed.
 void RunRestore(QWidget* parent, const DatabasePreparation& prepare);
 
 // Closes the main window's child windows one by one, each through its own

@@ -1,6 +1,5 @@
 #include "core/distinctlist.h"
 
-#include "core/datafunctions.h"
 #include "platform/database.h"
 #include "platform/packedrows.h"
 
@@ -17,36 +16,63 @@ constexpr int kMaxSeeks = 256;
 
 }  // namespace
 
-QStringList ColumnTexts(const QString& sql, const QVariantList& params) {
+std::shared_ptr<platform::PackedRows> ColumnRows(const QString& sql, const QVariantList& params) {
     platform::ReadOptions options;
     options.maxFields = 1;
-    const auto rows = db().readRows(sql, params, options);
+    return db().readRows(sql, params, options);
+}
+
+QStringList FirstColumnTexts(const platform::PackedRows& rows) {
     QStringList out;
-    out.reserve(rows->rowCount());
-    for (int r = 0; r < rows->rowCount(); ++r)
-        out << rows->text(r, 0);
+    out.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r)
+        out << rows.text(r, 0);
     return out;
 }
 
+QStringList ColumnTexts(const QString& sql, const QVariantList& params) {
+    return FirstColumnTexts(*ColumnRows(sql, params));
+}
+
 QStringList DistinctColumnTexts(const QString& table, const QString& column, bool nonEmpty) {
+    return FirstColumnTexts(*DistinctColumnRows(table, column, nonEmpty));
+}
+
+std::shared_ptr<platform::PackedRows> DistinctColumnRows(const QString& table, const QString& column,
+                                                         bool nonEmpty, bool ordered) {
     const QString scan = QStringLiteral("SELECT DISTINCT %1 FROM %2%3")
                              .arg(column, table, nonEmpty ? QStringLiteral(" WHERE %1<>''").arg(column) : QString());
+    const QString orderedScan = scan + QStringLiteral(" ORDER BY %1").arg(column);
     if (!db().hasIndexLeadingWith(table, column))
-        return ColumnTexts(scan);
+        return ColumnRows(ordered ? orderedScan : scan);
     // A loose index scan: each next value is the smallest above the last one
     // (in the column's collation, as DISTINCT compares).
-    QStringList out;
+    auto out = std::make_shared<platform::PackedRows>(1);
+    out->columnNames << column;
     if (!nonEmpty && db().exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL").arg(table, column)))
-        out << QString();
+        out->addNull();
     const QString next = QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > ?").arg(column, table);
     QVariant value = nonEmpty ? QVariant(QStringLiteral(""))
                               : db().scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(column, table));
     if (nonEmpty)
         value = db().scalar(next, {value});
+    int values = 0;
     while (value.isValid() && !value.isNull()) {
-        if (out.size() >= kMaxSeeks)
-            return ColumnTexts(scan + QStringLiteral(" ORDER BY %1").arg(column));
-        out << VariantText(value);
+        if (++values > kMaxSeeks)
+            return ColumnRows(orderedScan);
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            out->addInteger(value.toLongLong());
+            break;
+        case QMetaType::Double:
+            out->addReal(value.toDouble());
+            break;
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            out->addText(utf8.constData(), utf8.size());
+        }
+        }
         value = db().scalar(next, {value});
     }
     return out;

@@ -5,6 +5,12 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
+namespace platform {
+class PackedRows;
+}
+
 namespace core {
 
 // The values of SELECT DISTINCT column FROM table [WHERE column<>''] as texts
@@ -13,8 +19,16 @@ namespace core {
 // of values, not of rows); otherwise, or when there are very many values,
 // by one DISTINCT read. table and column are the program's own names.
 QStringList DistinctColumnTexts(const QString& table, const QString& column, bool nonEmpty);
+// The same values as packed rows of one column, for long lists; `ordered`
+// asks for the column's order also where no index gives it.
+std::shared_ptr<platform::PackedRows> DistinctColumnRows(const QString& table, const QString& column,
+                                                         bool nonEmpty, bool ordered = false);
 
 // The first column of every row of a read, as texts, read in bulk.
 QStringList ColumnTexts(const QString& sql, const QVariantList& params = {});
+// The same as packed rows of one column.
+std::shared_ptr<platform::PackedRows> ColumnRows(const QString& sql, const QVariantList& params = {});
+// The texts of packed rows' first column.
+QStringList FirstColumnTexts(const platform::PackedRows& rows);
 
 }  // namespace core

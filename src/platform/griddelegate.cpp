@@ -4,6 +4,7 @@
 #include "platform/gridtable.h"
 #include "platform/gridview.h"
 #include "platform/longlist.h"
+#include "platform/packedlist.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -61,7 +62,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         auto* combo = new QComboBox(parent);
         combo->setEditable(wanted.kind == GridEditorKind::Combo);
         setLongListPolicy(combo, 1);  // the cell gives the width
-        combo->addItems(wanted.items);
+        if (wanted.readItems)
+            setLongListRows(combo, wanted.readItems());
+        else
+            combo->addItems(wanted.items);
         widenListToItems(combo);
         combo->setFrame(false);
         if (combo->lineEdit() && wanted.maxLength > 0)

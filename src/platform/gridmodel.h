@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ struct GridEditor {
     GridEditorKind kind = GridEditorKind::Edit;
     QStringList items;  // for the combo kinds
     int maxLength = 0;  // 0 = no limit
+    // For the combo kinds instead of items: reads the list each time the
+    // editor opens, so that it offers what was added meanwhile.
+    std::function<std::shared_ptr<const PackedRows>()> readItems;
 };
 
 struct GridSpan {

@@ -179,6 +179,7 @@ void DocumentFrame::ApplyDocumentMode() {
             setTitle(false);
         }
     });
+    noteInputStored();
 }
 
 void DocumentFrame::spnewbillClick() {
@@ -188,14 +189,29 @@ void DocumentFrame::spnewbillClick() {
     edcs->setEditText(SysParas.DefaultCustomer);
     eddate->setDate(QDate::currentDate());
     NewDocumentFields();
+    noteInputStored();
 }
 
 bool DocumentFrame::saveClick() {
     bool saved = false;
     guarded([&] { saved = SaveDocument(); });
-    if (saved)
+    if (saved) {
+        noteInputStored();
         emit documentSaved(FCurrentID);
+    }
     return saved;
+}
+
+QStringList DocumentFrame::inputTexts() const {
+    return {edcs->currentText(), eddate->date().toString(Qt::ISODate)};
+}
+
+bool DocumentFrame::hasUnsavedInput() const {
+    return inputTexts() != m_storedInput;
+}
+
+void DocumentFrame::noteInputStored() {
+    m_storedInput = inputTexts();
 }
 
 void DocumentFrame::sppreviewbillClick() {

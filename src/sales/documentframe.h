@@ -4,9 +4,11 @@
 // and keys F2 F3 F7 F8, the number, customer and date boxes, the save before
 // preview and print, and the grid settings of the kind. It has no line grid
 // (the payment editor uses it as it is); LineDocumentEditor adds the grid.
+#include "core/unsavedinput.h"
 #include "sales/documentkind.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +23,7 @@ class QVBoxLayout;
 
 namespace sales {
 
-class DocumentFrame : public QWidget {
+class DocumentFrame : public QWidget, public core::UnsavedInput {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 794;
@@ -41,6 +43,10 @@ public:
     void sbprintbillClick();
 
     const DocumentKind& kind() const { return m_kind; }
+
+    // Whether the window holds input that differs from the document as it
+    // was last loaded, set up new or saved (also a cell being edited).
+    bool hasUnsavedInput() const override;
 
 signals:
     // A save wrote the document (FCurrentID is its key); lists opened from
@@ -66,6 +72,9 @@ protected:
     virtual void PrintDocument(bool print, bool flag) = 0;
     // After the common steps of 新增: the editor's fields and lists.
     virtual void NewDocumentFields() {}
+    // Everything the user can type into the document, as texts; compared
+    // with the same taken when the document was loaded, set up or saved.
+    virtual QStringList inputTexts() const;
     // Whether "{" starts a new document (only where there is a line grid).
     virtual bool braceStartsNewDocument() const { return false; }
     // Whether Enter pressed in w is the control's own (else it moves the focus).
@@ -101,7 +110,11 @@ protected:
 private:
     void buildTitlePanel();
 
+    // The input as the document was last loaded, set up new or saved.
+    void noteInputStored();
+
     DocumentKind m_kind;
+    QStringList m_storedInput;
     QHBoxLayout* m_titleButtons = nullptr;
     QVBoxLayout* m_headerArea = nullptr;
     QVBoxLayout* m_bodyArea = nullptr;

@@ -1,18 +1,14 @@
 #include "sales/documentlists.h"
 
-#include "core/datafunctions.h"
 #include "core/distinctlist.h"
 #include "platform/database.h"
+#include "platform/packedrows.h"
 
 #include <QSqlQuery>
 
 namespace sales {
 
 namespace {
-
-QStringList column(const QString& sql, const QVariantList& params = {}) {
-    return core::ColumnTexts(sql, params);
-}
 
 // Only the document tables and their header list columns come here.
 bool knownList(const QString& table, const QString& col) {
@@ -32,49 +28,51 @@ QStringList DocumentDistinctValues(const QString& table, const QString& col, boo
     return core::DistinctColumnTexts(table, col, nonEmpty);
 }
 
+std::shared_ptr<const platform::PackedRows> CustomerRows() {
+    return core::ColumnRows(
+        QStringLiteral("SELECT DISTINCT fname FROM picuslink WHERE FParentID<>0 AND FHide=0"));
+}
+
 QStringList CustomerNames() {
-    return core::ColumnTexts(QStringLiteral(
-        "SELECT DISTINCT fname FROM picuslink WHERE FParentID<>0 AND FHide=0"));
+    return core::FirstColumnTexts(*CustomerRows());
 }
 
-QStringList LineItemsCache::items(const DocumentKind& kind, int col, const QString& model,
-                                  const QString& source) {
-    const QString key = QStringLiteral("%1\x1f%2\x1f%3").arg(col).arg(source, model);
-    auto it = m_items.constFind(key);
-    if (it == m_items.constEnd())
-        it = m_items.insert(key, LineColumnItems(kind, col, model, source));
-    return it.value();
-}
-
-QStringList LineColumnItems(const DocumentKind& kind, int col, const QString& model,
-                            const QString& source) {
+std::shared_ptr<const platform::PackedRows> LineColumnRows(const DocumentKind& kind, int col,
+                                                           const QString& model, const QString& source) {
     const LineColumns& c = kind.columns;
     const QString table = source == QLatin1String("1")   ? QStringLiteral("cqproduct")
                           : source == QLatin1String("2") ? kind.table
                                                          : QString();
-    if (col == c.name || col == c.model || col == c.specification) {
+    // The whole-table lists are read by seeking an index (as the DISTINCT
+    // statements give them, in their order), so a list of a few names costs
+    // a few seeks however many products or lines the file holds.
+    if (col == c.name || col == c.model) {
         if (table.isEmpty())
-            return {};
-        if (col == c.name)
-            return column(
-                QStringLiteral("SELECT DISTINCT fname FROM %1 ORDER BY fname").arg(table));
-        if (col == c.model)
-            return column(
-                QStringLiteral("SELECT DISTINCT fxinghao FROM %1 ORDER BY fxinghao").arg(table));
-        return column(QStringLiteral("SELECT DISTINCT fguige FROM %1 WHERE fxinghao=? "
-                                     "ORDER BY fguige")
-                          .arg(table),
-                      {platform::textValue(model)});
+            return std::make_shared<platform::PackedRows>(1);
+        return core::DistinctColumnRows(table, col == c.name ? QStringLiteral("fname") : QStringLiteral("fxinghao"),
+                                        false, true);
+    }
+    if (col == c.specification) {
+        if (table.isEmpty())
+            return std::make_shared<platform::PackedRows>(1);
+        return core::ColumnRows(
+            QStringLiteral("SELECT DISTINCT fguige FROM %1 WHERE fxinghao=? ORDER BY fguige").arg(table),
+            {platform::textValue(model)});
     }
     if (col == c.color)
-        return column(QStringLiteral("SELECT FName FROM cqColor ORDER BY FItemID"));
+        return core::ColumnRows(QStringLiteral("SELECT FName FROM cqColor ORDER BY FItemID"));
     if (col == c.pack)
-        return column(QStringLiteral("SELECT FName FROM cqPack ORDER BY FItemID"));
+        return core::ColumnRows(QStringLiteral("SELECT FName FROM cqPack ORDER BY FItemID"));
     if (col == c.unit)
-        return column(QStringLiteral("SELECT FName FROM cqunit ORDER BY FItemID"));
+        return core::ColumnRows(QStringLiteral("SELECT FName FROM cqunit ORDER BY FItemID"));
     if (col == c.company)
-        return column(QStringLiteral("SELECT DISTINCT fcompany FROM %1").arg(kind.table));
-    return {};
+        return core::DistinctColumnRows(kind.table, QStringLiteral("fcompany"), false);
+    return std::make_shared<platform::PackedRows>(1);
+}
+
+QStringList LineColumnItems(const DocumentKind& kind, int col, const QString& model,
+                            const QString& source) {
+    return core::FirstColumnTexts(*LineColumnRows(kind, col, model, source));
 }
 
 }  // namespace sales

@@ -3,9 +3,14 @@
 // customers, and the drop-down items of the line cells.
 #include "sales/documentkind.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+namespace platform {
+class PackedRows;
+}
 
 namespace sales {
 
@@ -13,26 +18,18 @@ namespace sales {
 // handled by, salesperson, contract number); nonEmpty leaves out the empty one.
 QStringList DocumentDistinctValues(const QString& table, const QString& column, bool nonEmpty);
 
-// The customer names of the customer boxes.
+// The customer names of the customer boxes; as packed rows for the boxes
+// themselves (platform::setLongListRows), as texts for the rest.
+std::shared_ptr<const platform::PackedRows> CustomerRows();
 QStringList CustomerNames();
 
-// The drop-down items of a line cell, read afresh for every edit: names,
-// models and specifications (of the model) from the product library (source
-// "1") or from the kind's earlier documents ("2"); colours, packings, units;
-// earlier companies of the kind's table.
+// The drop-down items of a line cell, read afresh each time the cell's
+// editor opens: names, models and specifications (of the model) from the
+// product library (source "1") or from the kind's earlier documents ("2");
+// colours, packings, units; earlier companies of the kind's table.
+std::shared_ptr<const platform::PackedRows> LineColumnRows(const DocumentKind& kind, int col,
+                                                           const QString& model, const QString& source);
 QStringList LineColumnItems(const DocumentKind& kind, int col, const QString& model,
                             const QString& source);
-
-// The line cells' lists read once per window: a list (column, source, model)
-// is read the first time a cell asks for it and reused until clear(), which
-// the window calls when it sets up a new document.
-class LineItemsCache {
-public:
-    QStringList items(const DocumentKind& kind, int col, const QString& model, const QString& source);
-    void clear() { m_items.clear(); }
-
-private:
-    QHash<QString, QStringList> m_items;
-};
 
 }  // namespace sales

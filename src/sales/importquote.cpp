@@ -3,6 +3,7 @@
 #include "core/dateshortcutmenu.h"
 #include "core/listing/listingcompute.h"
 #include "core/listing/listingfill.h"
+#include "platform/packedlist.h"
 #include "platform/database.h"
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
@@ -196,10 +197,7 @@ void TfrmImportQuote::showEvent(QShowEvent* event) {
         return;
     m_shown = true;
     guarded([this] {
-        const QString text = edcs->currentText();
-        edcs->clear();
-        edcs->addItems(CustomerNames());
-        edcs->setEditText(text);
+        platform::setLongListRows(edcs, CustomerRows());
         // Opens on this month's open lines.
         pm->apply(core::DateShortcut::Month);
     });

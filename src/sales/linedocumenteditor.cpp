@@ -10,6 +10,7 @@
 #include "platform/gridview.h"
 #include "platform/longlist.h"
 #include "platform/messages.h"
+#include "platform/packedrows.h"
 #include "sales/documentlists.h"
 #include "sales/linegrid.h"
 #include "sales/recentpricepanel.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -191,7 +193,25 @@ void LineDocumentEditor::focusCustomer() {
 
 void LineDocumentEditor::NewDocumentFields() {
     resetLineRows(*gridModel);
-    m_lineItems.clear();  // the saved document may have added names
+}
+
+QStringList LineDocumentEditor::inputTexts() const {
+    const int cols = gridModel->gridColCount();
+    QStringList cells;
+    for (int row = gridModel->firstDataRow(); row <= gridModel->lastDataRow(); ++row)
+        for (int col = 1; col < cols; ++col)
+            cells << gridModel->cell(col, row);
+    const QTableView* table = advgrid->table();
+    const QModelIndex at = table->currentIndex();
+    if (at.isValid() && at.column() >= 1) {  // an open editor is the index's widget
+        const qsizetype i = qsizetype(at.row()) * (cols - 1) + (at.column() - 1);
+        QWidget* editor = table->indexWidget(at);
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && i < cells.size())
+            cells[i] = combo->currentText();
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && i < cells.size())
+            cells[i] = edit->text();
+    }
+    return DocumentFrame::inputTexts() + cells;
 }
 
 void LineDocumentEditor::layoutGrid() {
@@ -243,23 +263,31 @@ void LineDocumentEditor::currentCellMoved(int col, int row) {
 void LineDocumentEditor::chooseEditor(int col, int row) {
     const LineColumns& c = kind().columns;
     platform::GridEditor editor;
-    const QString source = SysParas.BillColumnSource;
     if (c.readOnlyColumns.contains(col)) {
         editor.kind = platform::GridEditorKind::None;
     } else if (col == c.name || col == c.model || col == c.color || col == c.pack ||
-               col == c.unit || col == c.company) {
+               col == c.unit || col == c.company ||
+               (col == c.specification && !gridModel->cell(c.model, row).trimmed().isEmpty())) {
+        // The list is read when the editor opens, each time: a colour, name
+        // or product added meanwhile (here or at another seat) is offered.
         editor.kind = platform::GridEditorKind::Combo;
-        editor.items = m_lineItems.items(kind(), col, QString(), source);
-    } else if (col == c.specification) {
-        const QString model = gridModel->cell(c.model, row).trimmed();
-        if (!model.isEmpty()) {
-            editor.kind = platform::GridEditorKind::Combo;
-            editor.items = m_lineItems.items(kind(), col, model, source);
-        }
+        QPointer<LineDocumentEditor> self(this);
+        editor.readItems = [self, col, row]() -> std::shared_ptr<const platform::PackedRows> {
+            std::shared_ptr<const platform::PackedRows> rows;
+            if (self)
+                self->guarded([&] { rows = self->cellListRows(col, row); });
+            return rows ? rows : std::make_shared<const platform::PackedRows>(1);
+        };
     } else if (c.numberColumns.contains(col)) {
         editor.kind = platform::GridEditorKind::Float;
     }
     gridModel->setCellEditor(col, row, editor);
+}
+
+std::shared_ptr<const platform::PackedRows> LineDocumentEditor::cellListRows(int col, int row) const {
+    const LineColumns& c = kind().columns;
+    const QString model = col == c.specification ? gridModel->cell(c.model, row).trimmed() : QString();
+    return LineColumnRows(kind(), col, model, SysParas.BillColumnSource);
 }
 
 void LineDocumentEditor::showRefusal(const DocumentRefusal& r) {

@@ -20,6 +20,7 @@ class QToolButton;
 namespace platform {
 class GridModel;
 class GridView;
+class PackedRows;
 }  // namespace platform
 
 namespace sales {
@@ -75,6 +76,9 @@ protected:
     bool keepsEnter(QWidget* w) const override;
     void focusCustomer() override;
     void NewDocumentFields() override;
+    // The header's and every line cell's text; a cell being edited counts
+    // with the text in its editor.
+    QStringList inputTexts() const override;
 
     // Lays the grid out from the kind's grid settings (header and one empty
     // line); the columns stay at the kind's numbers whatever the settings say.
@@ -101,8 +105,10 @@ private:
     void walkOnEnter();
     void exportGrid();
 
+    // The list of a line cell, read as its editor opens.
+    std::shared_ptr<const platform::PackedRows> cellListRows(int col, int row) const;
+
     QPointer<QWidget> m_picker;
-    LineItemsCache m_lineItems;
 };
 
 }  // namespace sales

@@ -3,6 +3,7 @@
 #include "core/runreport.h"
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
+#include "platform/packedlist.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
@@ -102,7 +103,7 @@ void TfrmSaleBill::fillLists() {
     refill(edzhidan, DocumentDistinctValues(table, QStringLiteral("fzhidan"), true));
     refill(edjingshou, DocumentDistinctValues(table, QStringLiteral("fjingshou"), true));
     refill(edyewuyuan, DocumentDistinctValues(table, QStringLiteral("fyewuyuan"), true));
-    refill(edcs, CustomerNames());
+    platform::setLongListRows(edcs, CustomerRows());
     // Every quote that carries a contract number, open lines or not.
     refill(edcontractno,
            DocumentDistinctValues(quoteKind().table, QStringLiteral("fcontractno"), true));
@@ -116,6 +117,12 @@ void TfrmSaleBill::NewDocumentFields() {
         c->setEditText(QString());
     // The invoicing state keeps its choice.
     fillLists();
+}
+
+QStringList TfrmSaleBill::inputTexts() const {
+    const BillHeader h = header();
+    return LineDocumentEditor::inputTexts() + QStringList{h.contractNo, h.invoice, h.address, h.chepai,
+                                                          h.memo,       h.zhidan,  h.jingshou, h.yewuyuan};
 }
 
 BillHeader TfrmSaleBill::header() const {

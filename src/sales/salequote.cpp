@@ -5,6 +5,7 @@
 #include "core/runreport.h"
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
+#include "platform/packedlist.h"
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
@@ -121,7 +122,7 @@ void TfrmSaleQuote::fillLists() {
     refill(edzhidan, QuoteDistinctValues(QStringLiteral("fzhidan")));
     refill(edjingshou, QuoteDistinctValues(QStringLiteral("fjingshou")));
     refill(edyewuyuan, QuoteDistinctValues(QStringLiteral("fyewuyuan")));
-    refill(edcs, CustomerNames());
+    platform::setLongListRows(edcs, CustomerRows());
 }
 
 void TfrmSaleQuote::NewDocumentFields() {
@@ -136,6 +137,13 @@ void TfrmSaleQuote::NewDocumentFields() {
 
 QuoteContext TfrmSaleQuote::context() const {
     return databaseQuoteContext(edcs->currentText());
+}
+
+QStringList TfrmSaleQuote::inputTexts() const {
+    const QuoteHeader h = header();
+    return LineDocumentEditor::inputTexts() +
+           QStringList{h.contractNo, h.validDate.toString(Qt::ISODate), h.challenge, h.address, h.chepai,
+                       h.memo,       h.zhidan, h.jingshou, h.yewuyuan};
 }
 
 QuoteHeader TfrmSaleQuote::header() const {

@@ -47,6 +47,7 @@ protected:
     bool SaveDocument() override { return SaveQuote(); }
     void PrintDocument(bool print, bool flag) override { PrintQuote(print, flag); }
     void NewDocumentFields() override;
+    QStringList inputTexts() const override;
     void ProductPicked(int modelId) override { WMProductSelected(modelId); }
     bool validateCell(int col, int row, QString& text) override {
         return advgridCellValidate(col, row, text);

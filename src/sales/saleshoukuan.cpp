@@ -7,6 +7,7 @@
 #include "core/salesroutines.h"
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
+#include "platform/packedlist.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/longlist.h"
@@ -241,7 +242,7 @@ void TfrmSaleShoukuan::fillLists() {
     refill(edzhidan, PaymentNames(QStringLiteral("fzhidan")));
     refill(edjingshou, PaymentNames(QStringLiteral("fjingshou")));
     refill(edyewuyuan, PaymentNames(QStringLiteral("fyewuyuan")));
-    refill(edcs, CustomerNames());
+    platform::setLongListRows(edcs, CustomerRows());
 }
 
 void TfrmSaleShoukuan::NewDocumentFields() {
@@ -250,6 +251,12 @@ void TfrmSaleShoukuan::NewDocumentFields() {
     edamount->clear();
     edmemo->clear();
     fillLists();
+}
+
+QStringList TfrmSaleShoukuan::inputTexts() const {
+    const PaymentDocument d = form();
+    return DocumentFrame::inputTexts() + QStringList{d.amount,     d.invoiceNo, d.contractNo, d.outstockNo,
+                                                     d.memo,       d.zhidan,    d.jingshou,   d.yewuyuan};
 }
 
 PaymentDocument TfrmSaleShoukuan::form() const {

@@ -74,6 +74,7 @@ protected:
     bool SaveDocument() override { return SaveShoukuan(); }
     void PrintDocument(bool print, bool flag) override { PrintShoukuan(print, flag); }
     void NewDocumentFields() override;
+    QStringList inputTexts() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

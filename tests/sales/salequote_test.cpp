@@ -3,6 +3,7 @@
 #include "sales/salequote.h"
 
 #include "core/datafunctions.h"
+#include "core/distinctlist.h"
 #include "core/gridexport.h"
 #include "core/gridsettingdialog.h"
 #include "core/sysparas.h"
@@ -10,6 +11,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
+#include "platform/packedrows.h"
 #include "sales/recentpricepanel.h"
 #include "support/dropdowncheck.h"
 #include "support/gridsettingsprobe.h"
@@ -225,16 +227,18 @@ TEST_F(SaleQuoteWindow, NewQuoteEmptiesFieldsButKeepsCompetitor) {
 }
 
 // The made-by, handled-by and salesperson boxes offer the names used on
-// earlier quotes while the user types, like the customer box.
+// earlier quotes while the user types, and so does the customer box, whose
+// list is the packed rows of the customer read.
 TEST_F(SaleQuoteWindow, NameBoxesDropDownWhileTyping) {
     db().execute(QStringLiteral("INSERT INTO cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,fzhidan,"
                                 "fjingshou,fyewuyuan) VALUES(90,1,'BJ90','2026-01-05','A','Zhang San',"
                                 "'Li Si','Wang Wu')"));
+    db().execute(QStringLiteral("INSERT INTO picuslink(FParentID,fname,FHide) VALUES(1,'Zeta Cables',0)"));
     w->spnewbillClick();  // reads the lists again
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     const std::pair<QComboBox*, const char*> boxes[] = {
-        {w->edzhidan, "San"}, {w->edjingshou, "Si"}, {w->edyewuyuan, "Wu"}};
+        {w->edzhidan, "San"}, {w->edjingshou, "Si"}, {w->edyewuyuan, "Wu"}, {w->edcs, "Zeta"}};
     for (const auto& [box, typed] : boxes)
         testsupport::expectListDropsDownWhileTyping(box, QString::fromLatin1(typed));
 }
@@ -332,20 +336,25 @@ TEST_F(SaleQuoteWindow, HeaderDoubleClickOpensTheGridSettingsOfQuotes) {
 
 namespace {
 
+// The list a cell's editor gets when it opens.
+QStringList listOf(const platform::GridEditor& editor) {
+    return editor.readItems ? core::FirstColumnTexts(*editor.readItems()) : editor.items;
+}
+
 TEST_F(SaleQuoteWindow, EditorsAreChosenPerColumnWhenTheCellIsEntered) {
     using K = platform::GridEditorKind;
     w->advgridCellChanging(QcColor, 1);
     EXPECT_EQ(w->gridModel->editorFor(QcColor, 1).kind, K::Combo);
-    EXPECT_FALSE(w->gridModel->editorFor(QcColor, 1).items.isEmpty());
+    EXPECT_FALSE(listOf(w->gridModel->editorFor(QcColor, 1)).isEmpty());
     w->advgridCellChanging(QcUnit, 1);
-    EXPECT_TRUE(w->gridModel->editorFor(QcUnit, 1).items.contains(QStringLiteral("米")));
+    EXPECT_TRUE(listOf(w->gridModel->editorFor(QcUnit, 1)).contains(QStringLiteral("米")));
     w->advgridCellChanging(QcSpec, 1);
     EXPECT_EQ(w->gridModel->editorFor(QcSpec, 1).kind, K::Edit);
     SysParas.BillColumnSource = QStringLiteral("1");
     w->gridModel->setCell(QcModel, 1, QStringLiteral("YJV"));
     w->advgridCellChanging(QcSpec, 1);
     EXPECT_EQ(w->gridModel->editorFor(QcSpec, 1).kind, K::Combo);
-    EXPECT_FALSE(w->gridModel->editorFor(QcSpec, 1).items.isEmpty());
+    EXPECT_FALSE(listOf(w->gridModel->editorFor(QcSpec, 1)).isEmpty());
     w->advgridCellChanging(QcPrice, 1);
     EXPECT_EQ(w->gridModel->editorFor(QcPrice, 1).kind, K::Float);
 }

@@ -1,0 +1,57 @@
+#include "platform/packedlist.h"
+
+#include "platform/packedrows.h"
+
+#include <QComboBox>
+#include <QCompleter>
+
+namespace platform {
+
+PackedListModel::PackedListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void PackedListModel::setRows(std::shared_ptr<const PackedRows> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int PackedListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !m_rows || m_rows->columnCount() < 1)
+        return 0;
+    return m_rows->rowCount();
+}
+
+QVariant PackedListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !m_rows || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_rows->text(index.row(), 0);
+    return {};
+}
+
+void setLongListRows(QComboBox* box, std::shared_ptr<const PackedRows> rows) {
+    const QString text = box->currentText();
+    auto* model = qobject_cast<PackedListModel*>(box->model());
+    if (!model) {
+        model = new PackedListModel(box);
+        box->setModel(model);  // the box's own list model goes with it
+        // Completion works on the same rows.
+        if (QCompleter* c = box->completer())
+            c->setModel(model);
+    }
+    model->setRows(std::move(rows));
+    if (box->isEditable())
+        box->setEditText(text);
+    else
+        box->setCurrentIndex(box->findText(text));
+}
+
+QStringList longListTexts(const QComboBox* box) {
+    QStringList out;
+    out.reserve(box->count());
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+}  // namespace platform
