@@ -3,9 +3,11 @@
 // beside SQLite running the list's own statement on the same file through
 // its C interface (a second connection, every row fetched as text, as the
 // sqlite3 shell reads), the two interleaved (A B, B A, ...) so that the
-// machine's drift falls on both. Reports `ms` (ours), `floor_ms`, `ratio`,
-// the list's `rows` and the most memory each held (`peak_kb`,
-// `floor_peak_kb`, above what the process held before).
+// machine's drift falls on both. Reports `ms` (ours: the editor made, its
+// list read and the editor shown), `floor_ms`, `ratio`, `read_ms` and
+// `read_ratio` (the list's read alone against the same floor), the list's
+// `rows` and the most memory each held (`peak_kb`, `floor_peak_kb`, above
+// what the process held before).
 //
 //   bench_celllists [--db=FILE] [benchmark flags]
 //
@@ -33,6 +35,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
+#include "sales/documentlists.h"
 #include "sales/salebill.h"
 #include "sales/salequote.h"
 #include "benchdb.h"
@@ -117,9 +120,16 @@ void BM_CellEditorOpen(benchmark::State& state) {
     view->setCurrentCell(col, 1);
     const QModelIndex at = grid->indexOf(col, 1);
 
-    double oursMs = 0, floorMs = 0;
+    double oursMs = 0, floorMs = 0, readMs = 0;
     long long oursPeak = 0, floorPeak = 0, rows = 0, floorRows = 0;
     int n = 0;
+    // The list's read alone, as the editor does it when it opens.
+    auto read = [&] {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(sales::LineColumnRows(s.window->kind(), col, model, source));
+        return t.nsecsElapsed() / 1e6;
+    };
     auto ours = [&] {
         bench::PeakMemory peak;
         QElapsedTimer t;
@@ -148,17 +158,20 @@ void BM_CellEditorOpen(benchmark::State& state) {
         return ms;
     };
     for (auto _ : state) {
-        double a = 0, b = 0;
+        double a = 0, b = 0, r = 0;
         if (n % 2 == 0) {
             a = ours();
             b = floor();
+            r = read();
         } else {
+            r = read();
             b = floor();
             a = ours();
         }
         ++n;
         oursMs += a;
         floorMs += b;
+        readMs += r;
         state.SetIterationTime(a / 1000.0);
     }
     static const char* const names[] = {"name", "model", "specification", "colour", "packing", "unit", "company"};
@@ -168,6 +181,8 @@ void BM_CellEditorOpen(benchmark::State& state) {
     state.counters["ms"] = oursMs / std::max(1, n);
     state.counters["floor_ms"] = floorMs / std::max(1, n);
     state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
+    state.counters["read_ms"] = readMs / std::max(1, n);
+    state.counters["read_ratio"] = floorMs > 0 ? readMs / floorMs : 0;
     state.counters["rows"] = double(rows);
     state.counters["floor_rows"] = double(floorRows);
     state.counters["peak_kb"] = double(oursPeak);
