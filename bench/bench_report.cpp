@@ -1,14 +1,15 @@
 // Page building of a bill-shaped report: both passes, page files included,
-// with the real text measurer. Reports pages and detail lines per second for
-// 1,000, 10,000 and 50,000 detail records, so that the growth with the
-// record count shows.
+// with the real text measurer, without and with the progress window. Reports
+// pages and detail lines per second for 1,000, 10,000 and 50,000 detail
+// records, so that the growth with the record count shows.
 #include "platform/messages.h"
 #include "report/dataset.h"
+#include "report/progresswindow.h"
 #include "report/reportruntime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace {
 
@@ -123,6 +124,35 @@ BENCHMARK(BM_BuildBillPages)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The same with the progress window of a preview or print: "第 n 页" shown
+// while the pages are written.
+void BM_BuildBillPagesWithProgress(benchmark::State& state) {
+    platform::setMessageHook(&quietMessages);
+    const RuntimeHooks saved = ReportRuntimeHooks();
+    InstallProgressWindow();
+    const int n = int(state.range(0));
+    BillReport report(n);
+    long long pages = 0;
+    for (auto _ : state) {
+        QString error, detail;
+        if (!report.rt.BuildAllPages(&error, &detail)) {
+            state.SkipWithError(detail.toStdString().c_str());
+            break;
+        }
+        pages += report.rt.PageCount();
+        report.rt.ClearTempFolder();
+    }
+    reportRates(state, pages, n, report.rt.PageCount());
+    ReportRuntimeHooks() = saved;
+    platform::setMessageHook(nullptr);
+}
+BENCHMARK(BM_BuildBillPagesWithProgress)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 // The counting pass alone: filling, measuring and breaking, no disk.
 void BM_CountBillPages(benchmark::State& state) {
     platform::setMessageHook(&quietMessages);
@@ -146,7 +176,7 @@ BENCHMARK(BM_CountBillPages)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

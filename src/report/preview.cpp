@@ -6,6 +6,7 @@
 #include "report/marginform.h"
 #include "report/pagebuilder.h"
 #include "report/printing.h"
+#include "report/progresswindow.h"
 #include "report/reportcontrol.h"
 #include "report/reportruntime.h"
 
@@ -415,8 +416,7 @@ void InstallReportWindows() {
         form.exec();
     };
     designer::InstallDesigner();
-    hooks.BeginProgress = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
-    hooks.EndProgress = [] { QApplication::restoreOverrideCursor(); };
+    InstallProgressWindow();
 }
 
 }  // namespace report

@@ -92,8 +92,8 @@ private:
     bool m_busy = false;  // a rebuild or print job is running
 };
 
-// Plugs the preview window, the print job, the printer check and the busy
-// cursor into the report runtime. Safe to call more than once.
+// Plugs the preview window, the print job, the printer check and the
+// progress window into the report runtime. Safe to call more than once.
 void InstallReportWindows();
 
 // Tests: called with the preview window once its event loop runs (instead of

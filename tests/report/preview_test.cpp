@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -215,6 +216,38 @@ TEST_F(ReportPreview, ReleaseOnThePageKeepsTheEditorOpen) {
     rt.PreviewReport(true);
     EXPECT_TRUE(open);
     EXPECT_EQ(zoomAfterRelease, 100);
+}
+
+// While the pages are written the window "提示" says "正在处理" and which
+// page; it is gone when the preview shows them.
+TEST_F(ReportPreview, WritingThePagesShowsTheProgressWindow) {
+    load(3, 700);
+    const auto progressTexts = [] {
+        QStringList texts;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == QStringLiteral("提示")) {
+                for (const QLabel* l : w->findChildren<QLabel*>())
+                    texts << l->text();
+            }
+        }
+        return texts;
+    };
+    RuntimeHooks& hooks = ReportRuntimeHooks();
+    const auto written = hooks.PageWritten;
+    QList<QStringList> seen;
+    hooks.PageWritten = [&](int n) {
+        if (written)
+            written(n);
+        seen << progressTexts();
+    };
+    QStringList duringPreview{QStringLiteral("not shown")};
+    SetPreviewTestHook([&](TPreviewForm&) { duringPreview = progressTexts(); });
+    rt.PreviewReport(true);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.first(), (QStringList{QStringLiteral("正在处理"), QStringLiteral("第 1 页")}));
+    for (const QStringList& texts : seen)
+        EXPECT_EQ(texts.value(0), QStringLiteral("正在处理"));
+    EXPECT_EQ(duringPreview, QStringList{});
 }
 
 // Page setup makes a report control of its own (hidden in its dialog); a
