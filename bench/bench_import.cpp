@@ -10,7 +10,8 @@
 // 0.1. --sql writes the same 10,000 inserts as a script for the sqlite3 shell:
 //   sqlite3 WORK < SCRIPT   (it deletes its rows again at the end)
 // --xls times reading the first sheet of an .xls workbook as the dialog does
-// (sheet names, then the used range, each in its own reading process).
+// (sheet names, then the used range, each in its own reading process) and
+// gives the peak memory of the largest reading process.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "app/database_setup.h"
 #include "synthetic/syntheticdata.h"
@@ -100,6 +102,10 @@ void BM_ReadXlsSheet(benchmark::State& state, const QString& book) {
         rows = range ? int(range->size()) : 0;
     }
     state.counters["rows"] = rows;
+    // The largest reading process so far (they are waited for, so they count).
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["reader_peak_MB"] = double(children.ru_maxrss) / 1024.0;
 }
 
 QString sqlText(const QString& text) {

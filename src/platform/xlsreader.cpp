@@ -75,8 +75,10 @@ public:
         if (rc == FREEXL_INSUFFICIENT_MEMORY || (!m_handle && errno == ENOMEM))
             return fail(error, XlsRefusal::TooLarge, memoryRefusal(fileName));
         // FreeXL may report success without a handle when it gave up half-way.
-        if (rc != FREEXL_OK || !m_handle)
+        if (rc != FREEXL_OK)
             return unreadable(error, QStringLiteral("不是可读的EXCEL文件(%1): %2").arg(rc).arg(fileName));
+        if (!m_handle)
+            return unreadable(error, QStringLiteral("不是可读的EXCEL文件: %1").arg(fileName));
         unsigned int value = 0;
         if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &value) != FREEXL_OK)
             return unreadable(error, QStringLiteral("不是可读的EXCEL文件: %1").arg(fileName));
@@ -192,6 +194,9 @@ std::optional<QList<QStringList>> readUsedRange(const QString& fileName, const Q
     unsigned short cols = 0;
     if (!wb.select(index, sheetName, &rows, &cols, error))
         return std::nullopt;
+    // A sheet may declare billions of rows and no column: it holds no cell.
+    if (rows == 0 || cols == 0)
+        return QList<QStringList>{QStringList{QString()}};
 
     // First pass: where the values are. FreeXL hands out every cell of the
     // sheet's declared dimensions, most of them empty.
@@ -340,11 +345,15 @@ void limitAddressSpace() {
 }
 
 [[noreturn]] void runChild(int fd, pid_t parent, const QString& fileName, const QString* sheetName) {
+    // A group of its own (the parent sets it too, whoever runs first): should
+    // the child be stopped before the lines below, the program's death leaves
+    // the group orphaned, and the system ends or wakes its stopped members.
+    ::setpgid(0, 0);
 #ifdef Q_OS_LINUX
-    // Ends with the program, even when the program is killed; the parent may
-    // have gone before the request took effect.
+    // Ends with the program, even when the program is killed.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
+    // The program may have gone before the request took effect.
     if (::getppid() != parent)
         ::_exit(1);
     limitAddressSpace();
@@ -445,6 +454,7 @@ Parsed parseIsolated(const QString& fileName, const QString* sheetName, const Xl
         ::close(fds[0]);
         runChild(fds[1], parent, fileName, sheetName);
     }
+    ::setpgid(child, child);
     ::close(fds[1]);
     Parsed answer = readAnswer(fds[0], child, fileName, poll);
     ::close(fds[0]);

@@ -190,8 +190,7 @@ TEST_F(SlowReads, TheReadingProcessEndsWithItsCaller) {
     }
     QList<pid_t> reader;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !(reader = childrenOf(caller)).isEmpty(); }, 10000));
-    QTest::qWait(500);  // past its first steps, into the wait before the parse
-    // A stopped reader too: it is killed, not asked.
+    // Stopped at once, maybe before it has set anything up: it still goes.
     for (pid_t pid : reader)
         ::kill(pid, SIGSTOP);
     ::kill(caller, SIGKILL);
