@@ -16,6 +16,7 @@
 // their windows show them: REPORT "search-quote", "search-bill" or
 // "search-payment" (--filter: the customer text), "statement-customer" or
 // "statement-contract" (--filter: the customer name or contract number).
+#include "core/datafunctions.h"
 #include "core/listing/listingtext.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
         else if (a == u"--to" && i + 1 < args.size())
             inputs.to = dateArg(args[++i], ok);
         else if (a == u"--filter" && i + 1 < args.size())
-            inputs.filter = args[++i].trimmed();
+            inputs.filter = core::TrimKey(args[++i]);
         else if (a == u"--time")
             timed = true;
         else

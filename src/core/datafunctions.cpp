@@ -100,6 +100,29 @@ QStringList SplitBySpace(const QString& text) {
     }
 }
 
+namespace {
+bool trimmedFromKey(QChar c) {
+    return c.unicode() <= u' ';
+}
+}  // namespace
+
+QString TrimKey(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trimmedFromKey(text.at(begin)))
+        ++begin;
+    while (end > begin && trimmedFromKey(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString TrimKeySqlCharacters() {
+    QString chars;
+    for (char16_t c = 1; trimmedFromKey(QChar(c)); ++c)
+        chars += QChar(c);
+    return chars;
+}
+
 QString GetQueryFieldNames(const QSqlQuery& query) {
     const QSqlRecord rec = query.record();
     QStringList names;

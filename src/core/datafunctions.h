@@ -39,6 +39,18 @@ QStringList SplitByComma(const QString& text);
 // gives an empty first part; an empty text gives one empty part.
 QStringList SplitBySpace(const QString& text);
 
+// A customer name or contract number as the documents key it: the characters
+// up to the blank (U+0000 to U+0020: blanks, tabs, line breaks) go from both
+// ends; every other character stays, the full-width blank U+3000 included,
+// since a stored key may end in one. Every road that trims such a key (the
+// receivables, their statement button, the statements, the listing tool)
+// trims it here.  "\tHT-004 " -> "HT-004";  "HT-004\u3000" stays.
+QString TrimKey(const QString& text);
+// The same characters for SQLite's TRIM(x, ?), for keys trimmed in a
+// statement. U+0000 is left out: TRIM reads its set only up to a U+0000, and
+// no key holds one.
+QString TrimKeySqlCharacters();
+
 // The query's field names in order, joined by ",".
 QString GetQueryFieldNames(const QSqlQuery& query);
 

@@ -158,6 +158,32 @@ TEST(DataFunctionsSplit, BySpace) {
         EXPECT_EQ(core::SplitBySpace(QString::fromUtf8(c.text)), c.parts) << c.text;
 }
 
+// Keys lose the characters up to the blank at both ends and nothing else; a
+// statement trimming with TrimKeySqlCharacters gives the same key.
+TEST_F(DataFunctionsTest, TrimKeyRemovesCharactersUpToTheBlankOnlyAndTheStatementTrimAgrees) {
+    const struct {
+        const char16_t* text;
+        const char16_t* key;
+    } cases[] = {
+        {u"", u""},
+        {u" \t\r\n ", u""},
+        {u"HT-004", u"HT-004"},
+        {u" \tHT-004\r\n", u"HT-004"},
+        {u"HT-004\u3000", u"HT-004\u3000"},        // full-width blank: part of the key
+        {u"\u3000甲公司 ", u"\u3000甲公司"},
+        {u"\x1f甲 公司\x7f", u"甲 公司\x7f"},           // blanks inside stay; DEL is above the blank
+        {u"\u00a0HT\u00a0", u"\u00a0HT\u00a0"},  // no-break blank stays
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QString key = QString::fromUtf16(c.key);
+        EXPECT_EQ(core::TrimKey(text), key) << text.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT TRIM(?, ?)"), {text, core::TrimKeySqlCharacters()}).toString(),
+                  key)
+            << text.toStdString();
+    }
+}
+
 TEST_F(DataFunctionsTest, GridSettingColumnJoinsTheShownRowsInGridOrder) {
     const QStringList fields = core::GetGridSettingColumn("cqsalebill", "ffieldname").split(',');
     ASSERT_GE(fields.size(), 17);

@@ -13,6 +13,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "sales/salebill.h"
+#include "sales/statements/statementwindow.h"
 #include "sales/statistics/salereport.h"
 #include "sales/statistics/statisticsreports.h"
 #include "sales/statisticsfixture.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -74,7 +76,8 @@ protected:
         // Deleting one window may delete others it owns: hold them guarded.
         QList<QPointer<QWidget>> opened;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<sales::TfrmSaleBill*>(top) || top->objectName() == QLatin1String("fakeStatement"))
+            if (qobject_cast<sales::TfrmSaleBill*>(top) || qobject_cast<sales::StatementWindow*>(top) ||
+                top->objectName() == QLatin1String("fakeStatement"))
                 opened << top;
         for (const QPointer<QWidget>& top : opened)
             delete top.data();
@@ -214,6 +217,57 @@ TEST_F(StatisticsWindow, StatementButtonHandsOverKeyAndDaysToANewWindow) {
     EXPECT_EQ(made[2]->findChild<QComboBox*>(QStringLiteral("edcs"))->currentText(), "HT-1");
     core::registerWindow(QStringLiteral("statementcustomer"), {});
     core::registerWindow(QStringLiteral("statementcontract"), {});
+}
+
+// A customer or contract key is trimmed alike along the whole road: the
+// receivables, their 点击查看 button and the statement it opens. Only the
+// characters up to the blank go; a key stored with a full-width blank at its
+// end keeps it, so the statement finds the documents the receivable counts.
+TEST_F(StatisticsWindow, ReceivablesAndTheStatementsTheirButtonsOpenAgreeOnEveryKey) {
+    const QString fullWidthContract = QStringLiteral("HT-004\u3000");
+    const QString fullWidthCustomer = QStringLiteral("庚公司\u3000");
+    platform::Database::instance().execute(
+        QStringLiteral("INSERT INTO cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,fqty,fprice,famount) "
+                       "VALUES(9,1,'XS0009','2024-03-12',?,?,4,10,40),(10,1,'XS0010','2024-03-13','乙公司','HT-005',1,25,25),"
+                       "(11,1,'XS0011','2024-03-14','乙公司',?,1,15,15)"),
+        {fullWidthCustomer, fullWidthContract, QStringLiteral("\tHT-005 ")});
+    struct Case {
+        int choice;
+        QString listed;     // the key as the receivables list it
+        QString handedOver; // the key the statement gets
+        QString due;
+    };
+    const Case cases[] = {
+        {sales::ReceivablesByContract, fullWidthContract, fullWidthContract, QStringLiteral("40.00")},
+        {sales::ReceivablesByContract, QStringLiteral("\tHT-005 "), QStringLiteral("HT-005"), QStringLiteral("25.00")},
+        {sales::ReceivablesByContract, QStringLiteral("HT-005"), QStringLiteral("HT-005"), QStringLiteral("25.00")},
+        {sales::ReceivablesByCustomer, fullWidthCustomer, fullWidthCustomer, QStringLiteral("40.00")},
+    };
+    for (const Case& c : cases) {
+        generate(sales::ReceivablesPage, c.choice);
+        const platform::GridModel& g = *w->grids[sales::ReceivablesPage];
+        int row = 1;
+        while (row < g.gridRowCount() && g.cell(1, row) != c.listed)
+            ++row;
+        ASSERT_LT(row, g.footerRow()) << c.listed.toStdString();
+        EXPECT_EQ(g.cell(2, row), c.due) << c.listed.toStdString();
+
+        QSet<QWidget*> before;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            before << top;
+        w->advgrid7ButtonClick(3, row);
+        sales::StatementWindow* statement = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* made = qobject_cast<sales::StatementWindow*>(top); made && !before.contains(top))
+                statement = made;
+        ASSERT_NE(statement, nullptr) << c.listed.toStdString();
+        EXPECT_EQ(statement->edcs->currentText(), c.handedOver);
+        // Every document of the key lies in the window's days.
+        EXPECT_EQ(statement->statement().openingBalance, "0.00") << c.listed.toStdString();
+        EXPECT_EQ(statement->statement().finalBalance, c.due) << c.listed.toStdString();
+        EXPECT_EQ(statement->grid()->cell(sales::StBalance, statement->grid()->footerRow()), c.due);
+        delete statement;
+    }
 }
 
 TEST_F(StatisticsWindow, ReceivablesPageIsEnteredOnCustomersWithTheTypedTextKept) {

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -197,6 +198,30 @@ TEST_F(StatisticsReports, OnePassBalancesEqualThePerRowLookUps) {
         }
         EXPECT_GE(details, 6) << k.name;
     }
+}
+
+// The listing tool trims a key as the windows do: for a contract stored with
+// a full-width blank at its end, the receivables and the statement agree,
+// however many blanks and tabs the key is typed with.
+TEST_F(StatisticsReports, ListingToolAgreesOnAContractEndingInAFullWidthBlank) {
+    db().execute(QStringLiteral("INSERT INTO cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,fqty,fprice,"
+                                "famount) VALUES(9,1,'XS0009','2024-03-12',?,?,4,10,40)"),
+                 {QStringLiteral("甲公司"), QStringLiteral("HT-004\u3000")});
+    auto tool = [&](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(VELTRANO_LISTING_TOOL), QStringList{m_fixture.path()} + args);
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QStringLiteral("(listing failed: %1)").arg(QString::fromUtf8(p.readAllStandardError()));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_EQ(tool({QStringLiteral("receivables-contract")}).toStdString(),
+              golden("receivables-contract-fullwidth.tsv").toStdString());
+    for (const QString& typed : {QStringLiteral("HT-004\u3000"), QStringLiteral(" \tHT-004\u3000 ")})
+        EXPECT_EQ(tool({QStringLiteral("statement-contract"), QStringLiteral("--from"), QStringLiteral("2024-03-01"),
+                        QStringLiteral("--to"), QStringLiteral("2024-03-31"), QStringLiteral("--filter"), typed})
+                      .toStdString(),
+                  golden("statement-contract-fullwidth.tsv").toStdString())
+            << typed.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "sales/statements/accountstatement.h"
 
+#include "core/datafunctions.h"
 #include "core/listing/listingcompute.h"
 #include "core/salesroutines.h"
 #include "platform/database.h"
@@ -76,7 +77,7 @@ core::BoundSql StatementDocumentsStatement(const StatementInputs& in, bool payme
                             "WHERE %3 = ? AND FDate >= ? AND FDate < ? "
                             "GROUP BY FInterID, fbillno, %2, FDate ORDER BY FDate ASC, FInterID ASC")
                  .arg(table, invoice, key);
-    st.params = {in.key.trimmed(), in.from.toString(Qt::ISODate), in.to.addDays(1).toString(Qt::ISODate)};
+    st.params = {core::TrimKey(in.key), in.from.toString(Qt::ISODate), in.to.addDays(1).toString(Qt::ISODate)};
     return st;
 }
 
@@ -90,7 +91,7 @@ QString StatementKeyLabel(StatementKind kind) {
 }
 
 QString StatementKeyRefusal(StatementKind kind, const QString& key) {
-    if (!key.trimmed().isEmpty())
+    if (!core::TrimKey(key).isEmpty())
         return {};
     return kind == StatementKind::Customer ? QStringLiteral("必须选择【客户名称】！")
                                            : QStringLiteral("必须选择【合同号】！");
@@ -105,7 +106,7 @@ QStringList StatementKeyItems(StatementKind kind) {
 StatementResult buildStatement(const StatementInputs& in, const Formats& formats) {
     if (const QString refusal = StatementKeyRefusal(in.kind, in.key); !refusal.isEmpty())
         throw std::invalid_argument(refusal.toStdString());
-    const QString key = in.key.trimmed();
+    const QString key = core::TrimKey(in.key);
     const QString firstDay = in.from.toString(Qt::ISODate);
     const bool byCustomer = in.kind == StatementKind::Customer;
     const QString pattern = formats.amount;

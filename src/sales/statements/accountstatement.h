@@ -32,7 +32,7 @@ enum class StatementKind {
 
 struct StatementInputs {
     StatementKind kind = StatementKind::Customer;
-    QString key;  // trimmed before use; must not be blank
+    QString key;  // trimmed before use (core::TrimKey); must not be blank
     QDate from;   // first day, included
     QDate to;     // last day, included
 };

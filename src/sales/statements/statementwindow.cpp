@@ -1,6 +1,7 @@
 #include "sales/statements/statementwindow.h"
 
 #include "core/commandbutton.h"
+#include "core/datafunctions.h"
 #include "core/gridexport.h"
 #include "core/listing/listingfill.h"
 #include "core/mainwindow.h"
@@ -127,7 +128,7 @@ void StatementWindow::SetupStatementGrid() {
 
 void StatementWindow::sbsearchClick() {
     SetupStatementGrid();
-    const QString key = edcs->currentText().trimmed();
+    const QString key = core::TrimKey(edcs->currentText());
     if (const QString refusal = StatementKeyRefusal(m_kind, key); !refusal.isEmpty()) {
         platform::showInfo(this, refusal);
         edcs->setFocus();

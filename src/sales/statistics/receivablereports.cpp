@@ -2,6 +2,8 @@
 // owes over all dates, with a button that opens its statement.
 #include "sales/statistics/reportparts.h"
 
+#include "core/datafunctions.h"
+
 namespace sales::statparts {
 
 using namespace core::listing;
@@ -43,7 +45,7 @@ Statement receivablesStatement(const ReportInputs& in, ReceivablesChoice choice)
         billKey = billSumsByKey("fcontractno");
         paymentKey = paymentSumsByKey("fcontractno");
     }
-    st.params.prepend(trimmedCharacters());
+    st.params.prepend(core::TrimKeySqlCharacters());
     // The sums' key column stands on the left so that its collation decides,
     // as in the per-row comparison with the stored column.
     st.sql = QStringLiteral("SELECT u.name, CASE WHEN u.k IS NULL OR u.k = '' THEN NULL "

@@ -1,5 +1,6 @@
 #include "sales/statistics/reportparts.h"
 
+#include "core/datafunctions.h"
 #include "core/searchcondition.h"
 
 #include <stdexcept>
@@ -14,7 +15,7 @@ QString dateRange(const ReportInputs& in, QVariantList& params) {
 }
 
 QString filterClause(const QString& column, const QString& filter, QVariantList& params) {
-    const QString text = filter.trimmed();
+    const QString text = core::TrimKey(filter);
     if (text.isEmpty())
         return {};
     const QString refusal = core::SearchTextRefusal(text);
@@ -32,13 +33,6 @@ QString billSumsByKey(const char* billColumn) {
 QString paymentSumsByKey(const char* paymentColumn) {
     return QStringLiteral("(SELECT %1 AS k, SUM(famount) AS amount FROM cqsaleshoukuan GROUP BY %1)")
         .arg(QLatin1String(paymentColumn));
-}
-
-QString trimmedCharacters() {
-    QString chars;
-    for (char16_t c = 1; c <= 32; ++c)
-        chars += QChar(c);
-    return chars;
 }
 
 }  // namespace sales::statparts

@@ -23,9 +23,6 @@ QString filterClause(const QString& column, const QString& filter, QVariantList&
 // (fcs/fcs, fcontractno/fcontractno, fchepai/FInvoiceNo).
 QString billSumsByKey(const char* billColumn);        // (SELECT col AS k, SUM(famount) AS amount ...)
 QString paymentSumsByKey(const char* paymentColumn);  // the same over the payments
-// Characters trimmed from both ends of a key, as the per-row form trims
-// (every character up to the blank).
-QString trimmedCharacters();
 
 // Records (pages 0, 2, 3).
 Listing billRecordsListing();

@@ -353,7 +353,7 @@ void TfrmSaleReport::sbsearchClick() {
 
     if (personalCostBackFillDue(QDate::currentDate()))
         core::SyncBillPersonalCost();
-    const ReportInputs inputs{dtpfrom->date(), dtpend->date(), edcs->currentText().trimmed()};
+    const ReportInputs inputs{dtpfrom->date(), dtpend->date(), core::TrimKey(edcs->currentText())};
     const int page = pc->currentIndex();
     const int choice = selectedChoice(page);
     const StatisticsReport* report = choice < 0 ? nullptr : findStatisticsReport(page, choice);
@@ -409,7 +409,7 @@ void TfrmSaleReport::gridDblClick(int page, int row) {
 }
 
 void TfrmSaleReport::advgrid7ButtonClick(int col, int row) {
-    const QString key = grids[ReceivablesPage]->cell(1, row).trimmed();
+    const QString key = core::TrimKey(grids[ReceivablesPage]->cell(1, row));
     if (key.isEmpty())
         return;
     // The listing's own kind: the choice may have changed since it was built.
