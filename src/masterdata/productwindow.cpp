@@ -90,6 +90,16 @@ TfrmProduct::TfrmProduct(QWidget* parent) : TfrmListWindow(windowKind(), parent)
 
     // The window sees every key before its controls.
     qApp->installEventFilter(this);
+    // A picked row must stay picked: the table's type-to-find would move the
+    // current row on each letter, so that the next key posts another product.
+    // Keys with Ctrl, Alt or Meta stay the table's (copy, select all).
+    connect(advgrid, &platform::GridView::keyPressed, this,
+            [this](int key, Qt::KeyboardModifiers modifiers, const QString& text, bool& handled) {
+                const QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+                if (SelectMode && producesCharacter(&event) &&
+                    !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                    handled = true;
+            });
 }
 
 bool TfrmProduct::eventFilter(QObject* watched, QEvent* event) {

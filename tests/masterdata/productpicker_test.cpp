@@ -28,6 +28,14 @@ public slots:
     }
 };
 
+// Waits until the owner holds `count` notices (they arrive queued), then
+// lets the event loop run a little longer so that a surplus would show too.
+QList<int> noticesAfterWaiting(const PickReceiver& owner, int count) {
+    QTest::qWaitFor([&] { return owner.got.size() >= count; }, 2000);
+    QCoreApplication::processEvents();
+    return owner.got;
+}
+
 class ProductPickerTest : public MasterdataTest {
 protected:
     void SetUp() override {
@@ -68,13 +76,13 @@ TEST_F(ProductPickerTest, CharacterKeysNotifyInTypedOrderAfterTheKeys) {
         QTest::keyClick(p->edsearch, keys[i]);
     }
     EXPECT_TRUE(owner.got.isEmpty()) << "delivered while the key was handled";
-    QTRY_COMPARE(owner.got, (QList<int>{10, 12, 11}));
+    EXPECT_EQ(noticesAfterWaiting(owner, 3), (QList<int>{10, 12, 11}));
     EXPECT_EQ(p->edsearch->text(), QStringLiteral("abc"));  // the keys still reach the box
 
     // Three letters in a row on one product: three notices.
     owner.got.clear();
     QTest::keyClicks(p->edsearch, QStringLiteral("xyz"));
-    QTRY_COMPARE(owner.got, (QList<int>{11, 11, 11}));
+    EXPECT_EQ(noticesAfterWaiting(owner, 3), (QList<int>{11, 11, 11}));
 
     // Keys without a character, and Tab, notify nothing; the picker stays open on its row.
     owner.got.clear();
@@ -86,13 +94,59 @@ TEST_F(ProductPickerTest, CharacterKeysNotifyInTypedOrderAfterTheKeys) {
     EXPECT_EQ(p->advgrid->currentRow(), 2);
 }
 
+// Typed into the grid itself, every character key notifies the current row
+// and leaves it current: the table must not jump to a row whose text starts
+// with the typed letters.
+TEST_F(ProductPickerTest, KeysTypedIntoTheGridNotifyAndKeepTheRow) {
+    addProduct(13, 1, QStringLiteral("BV"), QStringLiteral("1.5"));
+    addProduct(14, 1, QStringLiteral("BVR"), QStringLiteral("2.5"));
+    addProduct(15, 1, QStringLiteral("BVV"), QStringLiteral("4"));
+    PickReceiver owner;
+    TfrmProduct* p = open(&owner);
+    p->tvproductChange();
+    ASSERT_EQ(p->grid()->cell(1, 6), QStringLiteral("15"));
+    QTableView* table = p->advgrid->table();
+
+    struct Case {
+        int col;  // 1 key, 5 model, 6 spec
+        int row;
+        QString typed;
+        Qt::Key key;  // one more key after the typed text, or none
+    };
+    const Case cases[] = {
+        {5, 1, QStringLiteral("BBB"), Qt::Key_unknown},
+        {5, 4, QStringLiteral("yjv"), Qt::Key_unknown},
+        {1, 1, QStringLiteral("12"), Qt::Key_unknown},
+        {6, 3, QStringLiteral("2 4"), Qt::Key_Return},
+        {5, 6, QString(), Qt::Key_Escape},
+        {5, 6, QString(), Qt::Key_Backspace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " in column " + std::to_string(c.col));
+        table->keyboardSearch(QString());  // no letters left over from the case before
+        p->advgrid->setCurrentCell(c.col, c.row);
+        table->setFocus();
+        ASSERT_EQ(p->focusWidget(), table);
+        const int modelId = p->grid()->cell(1, c.row).toInt();
+        owner.got.clear();
+        QTest::keyClicks(table, c.typed);
+        if (c.key != Qt::Key_unknown)
+            QTest::keyClick(table, c.key);
+        const int presses = int(c.typed.size()) + (c.key != Qt::Key_unknown);
+        EXPECT_EQ(noticesAfterWaiting(owner, presses), QList<int>(presses, modelId));
+        EXPECT_EQ(p->advgrid->currentRow(), c.row);
+        EXPECT_EQ(p->advgrid->currentCol(), c.col);
+        EXPECT_TRUE(p->isVisible());
+    }
+}
+
 TEST_F(ProductPickerTest, EnterNotifiesCurrentRowThenSearches) {
     PickReceiver owner;
     TfrmProduct* p = open(&owner);
     p->advgrid->setCurrentCell(1, 2);
     p->edsearch->setText(QStringLiteral("kvv"));
     QTest::keyClick(p->edsearch, Qt::Key_Return);
-    QTRY_COMPARE(owner.got, (QList<int>{11}));
+    EXPECT_EQ(noticesAfterWaiting(owner, 1), (QList<int>{11}));
     EXPECT_EQ(p->grid()->cell(1, 1), QStringLiteral("20"));  // the search ran after
 }
 
@@ -103,7 +157,7 @@ TEST_F(ProductPickerTest, DoubleClickNotifiesAndEmptyKeyNotifiesNothing) {
     p->advgrid->setCurrentCell(1, 3);
     const QModelIndex index = p->grid()->indexOf(2, 3);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
-    QTRY_COMPARE(owner.got, (QList<int>{12}));
+    EXPECT_EQ(noticesAfterWaiting(owner, 1), (QList<int>{12}));
 
     // A class without products leaves one empty row: nothing to pick.
     addProductClass(3, 0, QStringLiteral("空类"));
@@ -174,7 +228,7 @@ TEST_F(ProductPickerTest, InitialSearchRunsOnShowAndStaysOnTop) {
     q->edsearch->setFocus();
     q->advgrid->setCurrentCell(1, 1);
     QTest::keyClick(q->edsearch, 'z');
-    QTRY_COMPARE(other.got, (QList<int>{10}));
+    EXPECT_EQ(noticesAfterWaiting(other, 1), (QList<int>{10}));
     EXPECT_TRUE(owner.got.isEmpty());
     delete second.data();
 }

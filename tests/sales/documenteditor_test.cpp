@@ -74,7 +74,7 @@ TEST(DocumentEditorLook, HoveredTitleButtonKeepsItsTextReadable) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (QToolButton* b : {w.spnewbill, w.spsavebill}) {
         QTest::mouseMove(b, b->rect().center());
-        QTRY_VERIFY(b->underMouse());
+        ASSERT_TRUE(QTest::qWaitFor([b] { return b->underMouse(); })) << b->text().toStdString();
         QCoreApplication::processEvents();
         const QImage image = b->grab().toImage();
         int nearWhite = 0;
