@@ -7,10 +7,11 @@ namespace platform {
 void bringToFront(QWidget* window) {
     if (!window)
         return;
+    // Un-minimising keeps the rest of the state, so a window that was
+    // maximised before it was minimised comes back maximised.
     if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
     window->raise();
     window->activateWindow();
 }

@@ -104,26 +104,40 @@ TEST(SingleInstanceHelper, DISABLED_Role) {
     }
 }
 
+// The window comes back in the state it had before it was minimised.
 TEST(SingleInstance, SecondProcessGetsTheReplyAndTheWindowComesBack) {
-    const QString name = uniqueName();
-    SingleInstance running(name);
-    ASSERT_TRUE(running.claim());
-    QMainWindow window;
-    window.showMinimized();
-    ASSERT_TRUE(window.isMinimized());
-    int activations = 0;
-    QObject::connect(&running, &SingleInstance::activationRequested, &window, [&] {
-        ++activations;
-        app::bringToFront(&window);
-    });
+    struct Case {
+        const char* before;
+        void (QWidget::*show)();
+        Qt::WindowStates expected;
+    };
+    const Case cases[] = {
+        {"normal", &QWidget::showNormal, Qt::WindowNoState},
+        {"maximised", &QWidget::showMaximized, Qt::WindowMaximized},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const QString name = uniqueName();
+        SingleInstance running(name);
+        ASSERT_TRUE(running.claim());
+        QMainWindow window;
+        (window.*c.show)();
+        window.showMinimized();
+        ASSERT_TRUE(window.isMinimized());
+        int activations = 0;
+        QObject::connect(&running, &SingleInstance::activationRequested, &window, [&] {
+            ++activations;
+            app::bringToFront(&window);
+        });
 
-    auto helper = startHelper("ask", name);
-    ASSERT_TRUE(runUntilFinished(*helper));
-    const QByteArray out = helper->readAll();
-    EXPECT_TRUE(out.contains("REPLY=1")) << out.constData();
-    EXPECT_EQ(activations, 1);
-    EXPECT_FALSE(window.isMinimized());
-    EXPECT_TRUE(window.isVisible());
+        auto helper = startHelper("ask", name);
+        ASSERT_TRUE(runUntilFinished(*helper));
+        const QByteArray out = helper->readAll();
+        EXPECT_TRUE(out.contains("REPLY=1")) << out.constData();
+        EXPECT_EQ(activations, 1);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.expected);
+    }
 }
 
 TEST(SingleInstance, ThisProcessAsksARunningHelper) {
