@@ -76,11 +76,15 @@ bool ExportGridToExcel(const platform::GridModel& grid, const TSAVEGRID& target,
             return false;
         chosen = true;
     }
-    // Any name that is not already a workbook's gets the suffix, so that a
-    // dot in the name ("清单 v1.2") still yields a file the spreadsheet opens.
-    if (!fileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive) &&
-        !fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+    // The name must say what the file holds, an .xlsx workbook: any other
+    // name gets the suffix, so that a dot in the name ("清单 v1.2") still
+    // yields a file the spreadsheet opens, and the old ".xls" is replaced,
+    // since a spreadsheet warns about a workbook under the wrong suffix.
+    if (!fileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        if (fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+            fileName.chop(4);
         fileName += QStringLiteral(".xlsx");
+    }
     if (QFileInfo::exists(fileName) &&
         !platform::askYesNo(owner, QStringLiteral("File %1 文件已经存在，是否覆盖文件 ?").arg(fileName)))
         return false;

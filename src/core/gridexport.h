@@ -13,8 +13,9 @@ class GridModel;
 namespace core {
 
 // Writes the whole grid into target.SheetName of a new ".xlsx" workbook.
-// An empty FileName asks with a save dialog (cancel returns false); ".xlsx" is
-// added to a name not ending in ".xlsx" or ".xls"; an existing file is overwritten only after
+// An empty FileName asks with a save dialog (cancel returns false); a name
+// ending in ".xls" gets ".xlsx" in its place, any other name not ending in
+// ".xlsx" gets ".xlsx" added; an existing file is overwritten only after
 // the user agrees; the written workbook is then opened. Returns true only when
 // the file was chosen in the dialog and written (callers ignore it). Write
 // errors are shown to the user and leave an existing file as it was.

@@ -69,6 +69,8 @@ TEST_F(GridExportTest, CancelledDialogWritesNothing) {
     EXPECT_TRUE(g_shown.isEmpty());
 }
 
+// The file's name always says what it holds: an .xlsx workbook. A name
+// typed with the old ".xls" gets the ".xlsx" suffix in its place.
 TEST_F(GridExportTest, SuffixIsAddedUnlessTheNameIsAWorkbook) {
     const struct {
         const char* chosen;
@@ -77,7 +79,9 @@ TEST_F(GridExportTest, SuffixIsAddedUnlessTheNameIsAWorkbook) {
         {"list", "list.xlsx"},
         {"b.xlsx", "b.xlsx"},
         {"c.XLSX", "c.XLSX"},
-        {"d.xls", "d.xls"},
+        {"d.xls", "d.xlsx"},
+        {"F.XLS", "F.xlsx"},
+        {"g.xls.xls", "g.xls.xlsx"},
         {"清单 v1.2", "清单 v1.2.xlsx"},
         {"e.txt", "e.txt.xlsx"},
     };
@@ -88,7 +92,8 @@ TEST_F(GridExportTest, SuffixIsAddedUnlessTheNameIsAWorkbook) {
         ASSERT_FALSE(m_opened.isEmpty());
         EXPECT_EQ(m_opened.last(), path(QString::fromUtf8(c.written)));
     }
-    EXPECT_FALSE(QFile::exists(path("list")));
+    for (const char* unwritten : {"list", "d.xls", "F.XLS", "g.xls.xls"})
+        EXPECT_FALSE(QFile::exists(path(QString::fromUtf8(unwritten)))) << unwritten;
     EXPECT_TRUE(g_shown.isEmpty());
 }
 
@@ -97,6 +102,11 @@ TEST_F(GridExportTest, GivenFileNameSkipsTheDialog) {
     EXPECT_FALSE(core::ExportGridToExcel(m_grid, {path("given"), "sheet"}, nullptr));
     EXPECT_EQ(m_asked, 0);
     EXPECT_TRUE(bytes(path("given.xlsx")).startsWith("PK"));
+    EXPECT_FALSE(core::ExportGridToExcel(m_grid, {path("given.xls"), "sheet"}, nullptr));
+    EXPECT_FALSE(QFile::exists(path("given.xls")));
+    // The workbook of that name is there already: the question names it.
+    ASSERT_EQ(g_shown.size(), 1);
+    EXPECT_TRUE(g_shown[0].text.contains(path("given.xlsx"))) << g_shown[0].text.toStdString();
 }
 
 TEST_F(GridExportTest, ExistingFileIsReplacedOnlyAfterYes) {
