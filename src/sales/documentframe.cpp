@@ -2,6 +2,7 @@
 
 #include "core/gridsettingdialog.h"
 #include "core/sysparas.h"
+#include "platform/datebox.h"
 #include "platform/eventguard.h"
 #include "platform/longlist.h"
 #include "platform/messages.h"
@@ -51,7 +52,7 @@ DocumentFrame::DocumentFrame(const DocumentKind& kind, QWidget* parent)
     edcs->setInsertPolicy(QComboBox::NoInsert);
     platform::setDropDownWhileTyping(edcs);
     platform::setLongListPolicy(edcs, 20);  // every customer of the file
-    eddate = new QDateEdit(QDate::currentDate(), this);
+    eddate = new platform::DateBox(QDate::currentDate(), this);
     eddate->setObjectName(QStringLiteral("eddate"));
     eddate->setCalendarPopup(true);
     eddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

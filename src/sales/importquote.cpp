@@ -5,6 +5,7 @@
 #include "core/listing/listingfill.h"
 #include "platform/packedlist.h"
 #include "platform/database.h"
+#include "platform/datebox.h"
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
@@ -153,9 +154,9 @@ TfrmImportQuote::TfrmImportQuote(QWidget* parent) : QDialog(parent) {
     spb->setText(QStringLiteral("快捷日期"));
     bar->addWidget(spb);
     bar->addWidget(new QLabel(QStringLiteral("从"), this));
-    dtpfrom = new QDateEdit(QDate::currentDate(), this);
+    dtpfrom = new platform::DateBox(QDate::currentDate(), this);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpend = new QDateEdit(QDate::currentDate(), this);
+    dtpend = new platform::DateBox(QDate::currentDate(), this);
     dtpend->setObjectName(QStringLiteral("dtpend"));
     for (QDateEdit* d : {dtpfrom, dtpend}) {
         d->setCalendarPopup(true);

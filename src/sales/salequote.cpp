@@ -7,6 +7,7 @@
 #include "core/windowregistry.h"
 #include "platform/packedlist.h"
 #include "platform/database.h"
+#include "platform/datebox.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
@@ -65,7 +66,7 @@ void TfrmSaleQuote::buildHeader() {
     form->setVerticalSpacing(3);
     edcontractno = textBox(this, "edcontractno");
     edcontractno->setToolTip(QStringLiteral("填写了合同号，即表示该报价单已经正式成为合同"));
-    edvaliddate = new QDateEdit(this);
+    edvaliddate = new platform::DateBox(this);
     edvaliddate->setObjectName(QStringLiteral("edvaliddate"));
     edvaliddate->setCalendarPopup(true);
     edvaliddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

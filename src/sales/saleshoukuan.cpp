@@ -7,6 +7,7 @@
 #include "core/salesroutines.h"
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
+#include "platform/datebox.h"
 #include "platform/packedlist.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
@@ -193,9 +194,9 @@ void TfrmSaleShoukuan::buildList() {
     spkuaijie = documentCommandButton(QStringLiteral("快捷日期"), QString(), plist);
     spkuaijie->setObjectName(QStringLiteral("spkuaijie"));
     spkuaijie->setAutoRaise(false);
-    dtpfrom = new QDateEdit(QDate::currentDate(), plist);
+    dtpfrom = new platform::DateBox(QDate::currentDate(), plist);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpto = new QDateEdit(QDate::currentDate(), plist);
+    dtpto = new platform::DateBox(QDate::currentDate(), plist);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     for (QDateEdit* d : {dtpfrom, dtpto}) {
         d->setCalendarPopup(true);

@@ -5,6 +5,7 @@
 #include "core/gridexport.h"
 #include "core/listing/listingfill.h"
 #include "core/windowregistry.h"
+#include "platform/datebox.h"
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
@@ -90,9 +91,9 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(QWidget* parent) : QWidget(parent
     edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
     edcs->completer()->setFilterMode(Qt::MatchContains);
     platform::setLongListPolicy(edcs, 20);  // every customer of the file
-    dtpfrom = new QDateEdit(panel);
+    dtpfrom = new platform::DateBox(panel);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpto = new QDateEdit(panel);
+    dtpto = new platform::DateBox(panel);
     dtpto->setObjectName(QStringLiteral("dtpto"));
     for (QDateEdit* d : {dtpfrom, dtpto}) {
         d->setCalendarPopup(true);

@@ -6,6 +6,7 @@
 #include "core/listing/listingfill.h"
 #include "core/mainwindow.h"
 #include "core/windowregistry.h"
+#include "platform/datebox.h"
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
@@ -46,9 +47,9 @@ StatementWindow::StatementWindow(StatementKind kind, QWidget* parent)
     edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
     edcs->completer()->setFilterMode(Qt::MatchContains);
     platform::setLongListPolicy(edcs, 20);  // every customer or contract of the file
-    dtpfrom = new QDateEdit(QDate::currentDate(), this);
+    dtpfrom = new platform::DateBox(QDate::currentDate(), this);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpend = new QDateEdit(QDate::currentDate(), this);
+    dtpend = new platform::DateBox(QDate::currentDate(), this);
     dtpend->setObjectName(QStringLiteral("dtpend"));
     for (QDateEdit* d : {dtpfrom, dtpend}) {
         d->setCalendarPopup(true);

@@ -9,6 +9,7 @@
 #include "core/salesroutines.h"
 #include "core/windowregistry.h"
 #include "platform/database.h"
+#include "platform/datebox.h"
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
@@ -149,9 +150,9 @@ TfrmSaleReport::TfrmSaleReport(QWidget* parent) : QWidget(parent) {
     inputRow->addWidget(spb);
     inputRow->addWidget(new QLabel(QStringLiteral("从"), title));
     // Both pickers open on 2 January 2009, as the window was designed.
-    dtpfrom = new QDateEdit(QDate(2009, 1, 2), title);
+    dtpfrom = new platform::DateBox(QDate(2009, 1, 2), title);
     dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpend = new QDateEdit(QDate(2009, 1, 2), title);
+    dtpend = new platform::DateBox(QDate(2009, 1, 2), title);
     dtpend->setObjectName(QStringLiteral("dtpend"));
     for (QDateEdit* d : {dtpfrom, dtpend}) {
         d->setCalendarPopup(true);
