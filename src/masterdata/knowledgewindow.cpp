@@ -89,7 +89,9 @@ TfrmKnowledge::TfrmKnowledge(QWidget* parent) : TfrmListWindow(knowledgeListKind
         QStringLiteral("部分资料来源于网络,仅供参考,欢迎指正.如需什么线缆资料,可向我们咨询,在版本更新时,我们将一并提供。"),
         statusBar);
     second->setAlignment(Qt::AlignCenter);
-    // The note is cut at the window's edge rather than widening the window.
+    // The note is longer than the window is wide: it wraps onto a second
+    // line rather than widening the window or being cut at its edges.
+    second->setWordWrap(true);
     second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar->addWidget(first);
     statusBar->addWidget(second, 1);

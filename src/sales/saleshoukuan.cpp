@@ -222,6 +222,9 @@ void TfrmSaleShoukuan::buildList() {
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
+    // Its own spacing: the list's layout below has none, so "从" and "到"
+    // would touch the date boxes.
+    bar->setSpacing(4);
     bar->addWidget(spkuaijie);
     bar->addSpacing(8);
     bar->addWidget(new QLabel(QStringLiteral("从"), plist));

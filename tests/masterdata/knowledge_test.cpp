@@ -9,8 +9,11 @@
 #include "platform/gridview.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QStatusBar>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace masterdata;
@@ -58,7 +61,7 @@ TEST_F(KnowledgeTest, WindowShowsTopicsAndHidesWhatIsHidden) {
     db().execute(QStringLiteral("delete from cqkconductor"));
     TfrmKnowledge w;
     w.show();
-    // The long note in the status bar is cut, not widening the window.
+    // The long note in the status bar does not widen the window.
     EXPECT_EQ(w.size(), QSize(673, 470));
     ASSERT_EQ(w.tvknowledge->topLevelItemCount(), 2);
     EXPECT_EQ(w.tvknowledge->topLevelItem(0)->text(0), QStringLiteral("电线电缆型号代号的含义"));
@@ -80,6 +83,27 @@ TEST_F(KnowledgeTest, WindowShowsTopicsAndHidesWhatIsHidden) {
     EXPECT_FALSE(w.findBar->isHidden());
     w.SpeedButton1Click();
     EXPECT_TRUE(w.findBar->isHidden());
+}
+
+// The note in the status bar is read whole in the window's width.
+TEST_F(KnowledgeTest, StatusNoteIsNotCut) {
+    TfrmKnowledge w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QLabel* note = nullptr;
+    for (QLabel* label : w.statusBar->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("部分资料来源于网络")))
+            note = label;
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(w.width(), 673);
+    ASSERT_TRUE(note->isVisible());
+    const QRect room = note->contentsRect();
+    const int flags = int(note->alignment()) | (note->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect needed = note->fontMetrics().boundingRect(room, flags, note->text());
+    EXPECT_TRUE(room.contains(needed)) << "room " << room.width() << "x" << room.height() << ", needed "
+                                       << needed.width() << "x" << needed.height();
+    const QRect inWindow(note->mapTo(&w, QPoint(0, 0)), note->size());
+    EXPECT_TRUE(w.rect().contains(inWindow));
 }
 
 TEST_F(KnowledgeTest, FindBarMovesThroughMatchesAndHighlights) {

@@ -100,6 +100,30 @@ TEST_F(SaleShoukuanWindow, OpensNewWithTheMonthsPaymentsAndTheirSum) {
     EXPECT_EQ(grid().cell(8, grid().footerRow()), "0.00");
 }
 
+// The labels between the list's date boxes keep their whole text and some
+// room on either side, so "到" is not pressed against the boxes.
+TEST_F(SaleShoukuanWindow, ListBarLabelsAreNotCutOrTouched) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QWidget* bar = w->dtpfrom->parentWidget();
+    int checked = 0;
+    for (QLabel* label : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->text() != QStringLiteral("从") && label->text() != QStringLiteral("到"))
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        ++checked;
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        const QRect rect = label->geometry();
+        for (QWidget* other : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == label || !other->isVisible() || other->geometry().bottom() < rect.top() ||
+                other->geometry().top() > rect.bottom())
+                continue;  // not beside it
+            const QRect apart = rect.adjusted(-2, 0, 2, 0);
+            EXPECT_FALSE(apart.intersects(other->geometry())) << other->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(checked, 2);
+}
+
 TEST_F(SaleShoukuanWindow, LeavingTheBoxesShowsWhatIsOwedAndFillsTheLists) {
     w->edcs->setEditText(QStringLiteral(" 华东电力 "));
     w->edcsExit();
