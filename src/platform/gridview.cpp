@@ -299,17 +299,29 @@ int GridView::sampleTextWidth(int col) const {
     const QFontMetrics hfm(m_table->horizontalHeader()->font());
     int widest = hfm.horizontalAdvance(m_model->cell(col, 0)) + 8;
     const int last = m_model->lastDataRow();
-    // Listings repeat their texts (names, dates, units): each is shaped once.
-    QHash<QString, int> widths;
+    // A text's width is the sum of its characters' advances, each shaped once:
+    // no layout per text, so sampling a column of a long listing stays cheap.
+    // Kerning could only make the shaped text narrower.
+    if (m_advancesFont != m_table->font()) {
+        m_advancesFont = m_table->font();
+        m_advances.clear();
+    }
+    QHash<char16_t, int>& advances = m_advances;
+    auto textWidth = [&](const QString& text) {
+        int w = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate())
+                return std::max(w, fm.horizontalAdvance(text));
+            auto it = advances.constFind(ch.unicode());
+            if (it == advances.constEnd())
+                it = advances.insert(ch.unicode(), fm.horizontalAdvance(ch));
+            w += *it;
+        }
+        return w;
+    };
     auto measure = [&](int row) {
         const QString text = m_model->cell(col, row);
-        int w = 0;
-        if (!text.isEmpty()) {
-            auto it = widths.constFind(text);
-            if (it == widths.constEnd())
-                it = widths.insert(text, fm.horizontalAdvance(text));
-            w = *it;
-        }
+        int w = text.isEmpty() ? 0 : textWidth(text);
         if (m_model->hasCheckBox(col, row))
             w += 20;
         if (m_model->hasButton(col, row))

@@ -5,6 +5,8 @@
 // coordinates (column, row) with row 0 the captions.
 #include "platform/gridmodel.h"
 
+#include <QFont>
+#include <QHash>
 #include <QTableView>
 #include <QWidget>
 
@@ -88,6 +90,9 @@ private:
     GridFooter* m_footer = nullptr;
     bool m_syncingWidth = false;
     QList<QMetaObject::Connection> m_connections;
+    // Character advances of the cell font, kept between sizings.
+    mutable QFont m_advancesFont;
+    mutable QHash<char16_t, int> m_advances;
 };
 
 }  // namespace platform
