@@ -5,9 +5,10 @@
 //
 //   bench_bill [--db=FILE] [--write-sql=FILE] [benchmark flags]
 //
-// FILE (or $VELTRANO_BENCH_DB) is a database written by datagen and is
-// WRITTEN to (use a copy); without one a small set ($VELTRANO_BENCH_SCALE,
-// default 0.01) is generated into a temporary folder. --write-sql writes the
+// FILE (or $VELTRANO_BENCH_DB) is a database written by datagen; the
+// benchmarks write, so they work on a copy in a temporary folder and the file
+// stays as it is. Without one a small set ($VELTRANO_BENCH_SCALE, default
+// 0.01) is generated there. --write-sql writes the
 // statements of one open and one save, with their values, for the sqlite3
 // shell on the same file:  sqlite3 FILE < that file
 // The window benchmark needs a display or QT_QPA_PLATFORM=offscreen (set when
@@ -200,10 +201,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv, {QStringLiteral("--write-sql=")});
+    if (bench::helpAsked(args, "bench_bill [--db=FILE] [--write-sql=FILE] [benchmark flags]\n  --db=FILE (or $VELTRANO_BENCH_DB): a database written by datagen, copied first;\n  without one a smaller set ($VELTRANO_BENCH_SCALE, default 0.01) is generated.\n  --write-sql=FILE: the statements of one open and one save, for the sqlite3 shell."))
+        return 0;
     const QString sqlOut = args.options.value(QStringLiteral("--write-sql="));
     QTemporaryDir tmp;
     try {
-        const QString path = bench::benchDatabase(args.db, tmp, 0.01);
+        const QString path = bench::benchDatabase(args.db, tmp, 0.01, bench::GivenFile::Copy);
         app::InitDatabase(path);
         // The bill the benchmarks open and save, stored once.
         const BillSaveResult r = SaveBillDocument(makeBill(), QStringLiteral("1"), false);

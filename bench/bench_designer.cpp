@@ -5,6 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchdb.h"
+
+#include <cstdio>
+
 #include <QApplication>
 #include <QImage>
 #include <QRegion>
@@ -118,8 +122,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Takes --db like every benchmark program, so one command line runs them
+    // all, but reads no database: it builds its template in memory.
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
+    if (bench::helpAsked(args, "bench_designer [--db=FILE, not read] [benchmark flags]\n  builds its template in memory and reads no database; --db is accepted and not used."))
+        return 0;
+    if (!args.db.isEmpty())
+        std::fprintf(stderr, "bench_designer: reads no database (%s not used): it builds its template in memory\n", qPrintable(args.db));
+    int n = int(args.rest.size());
+    benchmark::Initialize(&n, args.rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.rest.data()))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/database_setup.h"
@@ -295,7 +298,54 @@ void BM_QuoteWindowParts(benchmark::State& state) {
 BENCHMARK(BM_QuoteWindowParts)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- the quote save: a contract quote whose lines bills deliver, saved
-// again; the floor is the delivered-quantity sync of its lines alone
+// again; the floor is SQLite running the statements of one save, with their
+// values as traced from it, in one committed transaction on a connection of
+// its own (the same rows written, the same look-ups, the same commit)
+
+// The statements a piece of work runs on the program's connection, each with
+// its values written in (SQLite's own expansion).
+QStringList tracedStatements(const std::function<void()>& work) {
+    const QVariant v = db().handle().driver()->handle();
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    QStringList out;
+    sqlite3_trace_v2(
+        h, SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void* p, void* x) -> int {
+            // Statements inside triggers come as "-- ..." comments: their
+            // own statement runs them again in the replay.
+            if (static_cast<const char*>(x) && std::strncmp(static_cast<const char*>(x), "--", 2) == 0)
+                return 0;
+            if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p))) {
+                static_cast<QStringList*>(ctx)->append(QString::fromUtf8(sql));
+                sqlite3_free(sql);
+            }
+            return 0;
+        },
+        &out);
+    work();
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    return out;
+}
+
+// Runs the statements in one transaction and commits; false on any error.
+bool replayCommitted(sqlite3* h, const QStringList& statements) {
+    bool ok = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const QString& s : statements) {
+        const QString t = s.trimmed().toUpper();
+        if (t.startsWith(QLatin1String("BEGIN")) || t.startsWith(QLatin1String("COMMIT")) ||
+            t.startsWith(QLatin1String("SAVEPOINT")) || t.startsWith(QLatin1String("RELEASE")))
+            continue;  // the replay's own transaction stands for them
+        if (!ok)
+            break;
+        ok = sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok)
+            std::fprintf(stderr, "replay failed: %s\n  %s\n", sqlite3_errmsg(h), qPrintable(s.left(200)));
+    }
+    if (ok)
+        return sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
 
 QString busiestLinkedQuote() {
     return db().scalar(QStringLiteral("SELECT FQuoteInterID FROM cqsalebill WHERE FQuoteInterID > 0 GROUP BY "
@@ -306,7 +356,22 @@ QString busiestLinkedQuote() {
 void BM_QuoteSave(benchmark::State& state) {
     const QString id = busiestLinkedQuote();
     const sales::QuoteDocument doc = sales::LoadQuoteDocument(id, sales::QuoteSettings::fromSysParas());
-    const double floorMs = bestMs([&] { core::SyncQuoteOutQtyFor({id.toLongLong()}); }, 20);
+    const QStringList statements = tracedStatements([&] {
+        const sales::QuoteSaveResult r = sales::SaveQuoteDocument(doc, SysParas.NameModelSpecRule);
+        if (r.refusal)
+            state.SkipWithError(r.refusal.message.toStdString().c_str());
+    });
+    sqlite3* writer = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(writer, 5000);
+    bool replayed = true;
+    const double floorMs = bestMs([&] { replayed = replayCommitted(writer, statements) && replayed; }, 10);
+    sqlite3_close(writer);
+    if (!replayed) {
+        state.SkipWithError("the save's statements could not be replayed");
+        return;
+    }
+    const double syncMs = bestMs([&] { core::SyncQuoteOutQtyFor({id.toLongLong()}); }, 20);
     const double fullSyncMs = bestMs([] { core::SyncQuoteOutQty(); }, 1);
     // What any write transaction costs on this disk: one row changed and
     // committed (the journal's and the file's flushes). Run an even number
@@ -325,6 +390,8 @@ void BM_QuoteSave(benchmark::State& state) {
             state.SkipWithError(r.refusal.message.toStdString().c_str());
     });
     state.counters["lines"] = double(doc.lines.size());
+    state.counters["statements"] = double(statements.size());
+    state.counters["sync_ms"] = syncMs;
     state.counters["full_sync_ms"] = fullSyncMs;
     state.counters["one_row_commit_ms"] = commitMs;
     report(state, total, floorMs);
@@ -454,6 +521,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
+    if (bench::helpAsked(args, "bench_scale [--db=FILE] [benchmark flags]\n  --db=FILE (or $VELTRANO_BENCH_DB): a database written by datagen, copied first;\n  without one a smaller set ($VELTRANO_BENCH_SCALE, default 0.1) is generated."))
+        return 0;
     QTemporaryDir tmp;
     try {
         QElapsedTimer t;

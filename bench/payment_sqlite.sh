@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The statements behind bench_payment, run by the sqlite3 shell on the same
-# file for comparison: each statement N times in one shell (the shell's start
-# is timed apart and taken off), the time per run printed in microseconds.
+# file for comparison: each statement N times in one shell, the time per run
+# printed in microseconds. The shell's start is timed apart (the median of
+# several starts) and taken off the median of several runs; a run that is not
+# clearly longer than a bare start is printed as below the start's spread
+# instead of as a (possibly negative) difference.
 #
 #   bench/payment_sqlite.sh FILE [N]
 set -euo pipefail
@@ -26,18 +29,23 @@ owing() {  # list column, bill column, payment column, condition
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
 now() { date +%s%N; }
-shell_start() {
-    : >"$tmp"
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+timed() {  # ns of one shell reading the statements of $tmp
     local t0; t0=$(now); sqlite3 "$db" <"$tmp" >/dev/null; echo $(( $(now) - t0 ))
 }
-base=$(shell_start)
+: >"$tmp"
+starts=$(for _ in 1 2 3 4 5 6 7; do timed; done)
+base=$(median <<<"$starts")
+spread=$(sort -n <<<"$starts" | awk 'NR == 2 { lo = $1 } { v[NR] = $1 } END { print v[NR - 1] - lo }')
 
 run() {  # label, statement, repetitions
     local reps=${3:-$n}
     : >"$tmp"
     for ((i = 0; i < reps; i++)); do echo "$2" >>"$tmp"; done
-    local t0 t1; t0=$(now); sqlite3 "$db" <"$tmp" >/dev/null; t1=$(now)
-    awk -v ns=$(( t1 - t0 - base )) -v r="$reps" -v l="$1" 'BEGIN { printf "%-40s %10.1f us\n", l, ns / r / 1000 }'
+    local t; t=$(for _ in 1 2 3; do timed; done | median)
+    awk -v ns=$(( t - base )) -v s="$spread" -v r="$reps" -v l="$1" 'BEGIN {
+        if (ns <= s) printf "%-40s %10s us (below the shell start spread of %.1f us per run)\n", l, "<", s / r / 1000
+        else printf "%-40s %10.1f us\n", l, ns / r / 1000 }'
 }
 
 echo "keys: customer $customer, contract $contract, invoice $invoice"

@@ -59,6 +59,18 @@ QString benchDatabase(const QString& given, const QTemporaryDir& dir, double def
     return path;
 }
 
+bool helpAsked(const BenchArgs& args, const char* usage) {
+    for (size_t i = 1; i < args.rest.size(); ++i) {
+        const QByteArray a(args.rest[i]);
+        if (a == "--help" || a == "-h") {
+            std::printf("usage: %s\n\n", usage);
+            benchmark::PrintDefaultHelp();
+            return true;
+        }
+    }
+    return false;
+}
+
 void runBenchmarks(BenchArgs& args) {
     int n = int(args.rest.size());
     benchmark::Initialize(&n, args.rest.data());

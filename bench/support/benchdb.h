@@ -30,6 +30,11 @@ enum class GivenFile { ReadAsItIs, Copy };
 QString benchDatabase(const QString& given, const QTemporaryDir& dir, double defaultScale,
                       GivenFile use = GivenFile::ReadAsItIs);
 
+// True when --help was asked for: the program's usage (its own lines, after
+// "usage: ") and Google Benchmark's flags are printed, before any data set is
+// made or copied.
+bool helpAsked(const BenchArgs& args, const char* usage);
+
 // Runs the registered benchmarks with the remaining arguments.
 void runBenchmarks(BenchArgs& args);
 
