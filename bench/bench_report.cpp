@@ -1,9 +1,14 @@
 // Page building of a bill-shaped report: both passes, page files included,
 // with the real text measurer, without and with the progress window. Reports
 // pages and detail lines per second for 1,000, 10,000 and 50,000 detail
-// records, so that the growth with the record count shows.
+// records, so that the growth with the record count shows. Then the PDF
+// writing of a 50-page report: the print job with its text maps, beside Qt's
+// PDF writer drawing the same pages alone. Text is measured and drawn in the
+// program's fonts.
+#include "platform/localisation.h"
 #include "platform/messages.h"
 #include "report/dataset.h"
+#include "report/printing.h"
 #include "report/progresswindow.h"
 #include "report/reportruntime.h"
 
@@ -14,6 +19,12 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -175,12 +186,111 @@ BENCHMARK(BM_CountBillPages)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The highest resident memory of the process so far, in MiB.
+double peakMemoryMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A bill report of 50 built pages: the detail count is found from the rows
+// a page takes.
+struct FiftyPageBill {
+    FiftyPageBill() {
+        int n = 1000;
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            report = std::make_unique<BillReport>(n);
+            if (!report->rt.BuildAllPages())
+                return;
+            const int pages = report->rt.PageCount();
+            if (pages == 50)
+                return;
+            report->rt.ClearTempFolder();
+            n = std::max(1, n * 50 / std::max(pages, 1) - (pages > 50 ? 1 : -1));
+        }
+    }
+    int pages() const { return report ? report->rt.PageCount() : 0; }
+    std::unique_ptr<BillReport> report;
+};
+
+void reportPdf(benchmark::State& state, long long pages, int pageCount, const QString& file,
+               const QElapsedTimer& timer) {
+    state.counters["pages"] = double(pageCount);
+    state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["ms/pdf"] = double(timer.elapsed()) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["kB/pdf"] = double(QFileInfo(file).size()) / 1024.0;
+    state.counters["peakMiB"] = peakMemoryMiB();
+}
+
+// The print job into a PDF file: every page file read back and drawn, then
+// the fonts' text maps written from what was drawn.
+void BM_PrintBillPdf(benchmark::State& state) {
+    platform::setMessageHook(&quietMessages);
+    FiftyPageBill bill;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bill.pdf"));
+    PrintOutput() = {file, 0, 0};
+    long long pages = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        if (!PrintPages(bill.report->rt, true)) {
+            state.SkipWithError("print job failed");
+            break;
+        }
+        pages += bill.pages();
+    }
+    PrintOutput() = {};
+    reportPdf(state, pages, bill.pages(), file, timer);
+    platform::setMessageHook(nullptr);
+}
+BENCHMARK(BM_PrintBillPdf)->Unit(benchmark::kMillisecond);
+
+// The floor: Qt's PDF writer drawing the same page files, nothing noted,
+// no maps written.
+void BM_QtPdfWriterAlone(benchmark::State& state) {
+    platform::setMessageHook(&quietMessages);
+    FiftyPageBill bill;
+    TReportRunTime& rt = bill.report->rt;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bill.pdf"));
+    long long pages = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        ConfigurePrinter(printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QPainter painter(&printer);
+        const QSizeF printable = printer.pageRect(QPrinter::DevicePixel).size();
+        for (int n = 1; n <= rt.PageCount(); ++n) {
+            rt.ReadPageFile(rt.PageFileName(n));
+            RenderPage(painter, printable, rt.ReadPage(), QSize(rt.PageWidth(), rt.PageHeight()));
+            rt.ReadPage().Clear();
+            if (n < rt.PageCount())
+                printer.newPage();
+        }
+        painter.end();
+        pages += rt.PageCount();
+    }
+    reportPdf(state, pages, bill.pages(), file, timer);
+    platform::setMessageHook(nullptr);
+}
+BENCHMARK(BM_QtPdfWriterAlone)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The Windows faces of templates drawn in the CJK font, as the program does.
+    platform::installFontSubstitutions();
     // Takes --db like every benchmark program, so one command line runs them
     // all, but reads no database: it builds its bill-shaped records in memory.
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv);

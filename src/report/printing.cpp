@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "report/papersettings.h"
+#include "report/pdftextmap.h"
 #include "report/reportcontrol.h"
 #include "report/reportruntime.h"
 
@@ -154,6 +155,7 @@ bool PrintPages(TReportRunTime& rt, bool direct) {
     printer.setPrintRange(QPrinter::AllPages);
 
     JobScope scope(&printer);
+    PdfTextJob text(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         platform::showInfo(nullptr, kBuildReportError);
@@ -180,6 +182,7 @@ bool PrintPages(TReportRunTime& rt, bool direct) {
             printer.newPage();
     }
     painter.end();
+    text.Finish();
     return true;
 }
 

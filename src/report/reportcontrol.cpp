@@ -1,6 +1,7 @@
 #include "report/reportcontrol.h"
 
 #include "report/papersettings.h"
+#include "report/pdftextmap.h"
 #include "report/printing.h"
 #include "report/templatefile.h"
 
@@ -94,6 +95,8 @@ void drawCellText(QPainter& p, const TReportCell& cell) {
     p.setClipRect(QRect(left, tr.top, width, std::max(tr.bottom - tr.top, 0)), Qt::IntersectClip);
     p.setPen(ToQColor(cell.TextColor()));
     layout.draw(&p, QPointF(left, tr.top));
+    if (DrawnGlyphs* notes = CurrentDrawnGlyphs())
+        notes->Note(layout);
     p.restore();
 }
 
@@ -327,6 +330,7 @@ bool TReportControl::SaveToFile(const QString& fileName, QString* error) const {
 
 bool TReportControl::PrintDirect(QPrinter& printer) {
     printer.setDocName(QStringLiteral("Torvik打印"));
+    PdfTextJob text(printer);
     QPainter p;
     if (!p.begin(&printer))
         return false;
@@ -337,6 +341,7 @@ bool TReportControl::PrintDirect(QPrinter& printer) {
         PaintLines(p, m_table.Lines(), QRect(0, 0, PageWidthPx(), PageHeightPx()), true);
     }
     p.end();
+    text.Finish();
     return true;
 }
 

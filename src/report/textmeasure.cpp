@@ -85,6 +85,11 @@ QFont ToQFont(const LogFont& lf) {
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
+    // Unshaped, one glyph a character: the CJK font's Latin shaping swaps
+    // digits after letters (and pairs such as "fi") for glyphs that no
+    // character maps to, which a PDF reader cannot turn back into text.
+    // Measuring takes the same font, so lines break where they are drawn.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

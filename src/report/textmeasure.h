@@ -52,7 +52,8 @@ static_assert(sizeof(LogFont) == 60 && offsetof(LogFont, lfFaceName) == 28, "LOG
 // (-16 at 96 per inch), DEFAULT_CHARSET, everything else 0.
 LogFont DefaultCellFont();
 
-// A Qt font for drawing and measuring; the pixel size follows lfHeight.
+// A Qt font for drawing and measuring; the pixel size follows lfHeight; the
+// text is not shaped (no ligatures, no kerning, no substituted glyphs).
 QFont ToQFont(const LogFont& font);
 
 // A paint device at the page resolution: text measured and drawn through it
