@@ -70,6 +70,9 @@ TEST(XlsReader, BadFilesAndMissingSheetsAreRefusedWithAReason) {
         // FreeXL reads past a buffer on this one; the child that reads it dies.
         {testsupport::sourceFile(QStringLiteral("fuzz/corpus-xls/crash_freexl_string_overread.xls")),
          QStringLiteral("产品"), false},
+        // FreeXL frees one of its blocks twice on this one.
+        {testsupport::sourceFile(QStringLiteral("fuzz/corpus-xls/crash_freexl_double_free.xls")),
+         QStringLiteral("Sheet1"), false},
         {emptyFile, QStringLiteral("产品"), false},
         {dir.filePath(QStringLiteral("gone.xls")), QStringLiteral("产品"), false},
         {dir.path(), QStringLiteral("产品"), false},
