@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -38,6 +39,24 @@ const ListKind& knowledgeListKind() {
 }
 
 const QColor kHighlight(255, 255, 0);
+
+// A wrapped note as tall as its lines at its present width: the status bar
+// would size it for a narrower width and leave an empty line above the text.
+class WrappedNote : public QLabel {
+public:
+    WrappedNote(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+    QSize sizeHint() const override {
+        const QSize hint = QLabel::sizeHint();
+        return width() > 0 ? QSize(hint.width(), heightForWidth(width())) : hint;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+};
 
 }  // namespace
 
@@ -85,13 +104,12 @@ TfrmKnowledge::TfrmKnowledge(QWidget* parent) : TfrmListWindow(knowledgeListKind
     statusBar->setSizeGripEnabled(false);
     auto* first = new QLabel(statusBar);
     first->setFixedWidth(185);
-    auto* second = new QLabel(
+    // The note is longer than the window is wide: it wraps onto a second
+    // line rather than widening the window or being cut at its edges.
+    auto* second = new WrappedNote(
         QStringLiteral("部分资料来源于网络,仅供参考,欢迎指正.如需什么线缆资料,可向我们咨询,在版本更新时,我们将一并提供。"),
         statusBar);
     second->setAlignment(Qt::AlignCenter);
-    // The note is longer than the window is wide: it wraps onto a second
-    // line rather than widening the window or being cut at its edges.
-    second->setWordWrap(true);
     second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar->addWidget(first);
     statusBar->addWidget(second, 1);
