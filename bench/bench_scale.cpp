@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -254,13 +255,72 @@ void BM_QuoteWindowOpen200Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_QuoteWindowOpen200Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// ---- the customer box of the document windows filled with every customer
+// and let go again: the rows as the box's model (ours) and, for comparison,
+// a text per customer added item by item (`items_ms`, as before); the floor
+// is SQLite reading the customer statement. Interleaved.
+void BM_CustomerBoxFill(benchmark::State& state) {
+    const QString sql = QStringLiteral("SELECT DISTINCT fname FROM picuslink WHERE FParentID<>0 AND FHide=0");
+    double oursMs = 0, floorMs = 0, itemsMs = 0;
+    long long oursPeak = 0, floorPeak = 0, itemsPeak = 0;
+    int n = 0, rows = 0;
+    auto timed = [](long long& peakKb, auto&& work) {
+        bench::PeakMemory peak;
+        QElapsedTimer t;
+        t.start();
+        work();
+        const double ms = t.nsecsElapsed() / 1e6;
+        peakKb = std::max(peakKb, peak.riseKb());
+        return ms;
+    };
+    auto ours = [&] {
+        QComboBox box;
+        box.setEditable(true);
+        platform::setLongListPolicy(&box, 20);
+        platform::setLongListRows(&box, sales::CustomerRows());
+        rows = box.count();
+    };
+    auto items = [&] {
+        QComboBox box;
+        box.setEditable(true);
+        platform::setLongListPolicy(&box, 20);
+        box.addItems(sales::CustomerNames());
+    };
+    auto floor = [&] { bench::rawRead(g_raw, sql); };
+    for (auto _ : state) {
+        double a = 0;
+        if (n++ % 2 == 0) {
+            a = timed(oursPeak, ours);
+            floorMs += timed(floorPeak, floor);
+        } else {
+            floorMs += timed(floorPeak, floor);
+            a = timed(oursPeak, ours);
+        }
+        oursMs += a;
+        itemsMs += timed(itemsPeak, items);
+        state.SetIterationTime(a / 1000.0);
+    }
+    state.counters["ms"] = oursMs / std::max(1, n);
+    state.counters["floor_ms"] = floorMs / std::max(1, n);
+    state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
+    state.counters["items_ms"] = itemsMs / std::max(1, n);
+    state.counters["rows"] = rows;
+    state.counters["peak_kb"] = double(oursPeak);
+    state.counters["floor_peak_kb"] = double(floorPeak);
+    state.counters["items_peak_kb"] = double(itemsPeak);
+}
+BENCHMARK(BM_CustomerBoxFill)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+
 // Where the opening time goes.
 void BM_QuoteWindowParts(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        const QStringList names = sales::CustomerNames();
+        benchmark::DoNotOptimize(sales::CustomerRows());
         state.counters["customers_ms"] = t.nsecsElapsed() / 1e6;
+        t.restart();
+        bench::rawRead(g_raw, QStringLiteral("SELECT DISTINCT fname FROM picuslink WHERE FParentID<>0 AND FHide=0"));
+        state.counters["customers_floor_ms"] = t.nsecsElapsed() / 1e6;
         t.restart();
         for (const char* c : {"fzhidan", "fjingshou", "fyewuyuan"})
             sales::DocumentDistinctValues(QStringLiteral("cqsalequote"), QString::fromLatin1(c), false);
@@ -281,21 +341,24 @@ void BM_QuoteWindowParts(benchmark::State& state) {
         state.counters["load_ms"] = t.nsecsElapsed() / 1e6;
         t.restart();
         {
-            sales::TfrmSaleQuote w;
+            auto w = std::make_unique<sales::TfrmSaleQuote>();
             state.counters["construct_ms"] = t.nsecsElapsed() / 1e6;
             t.restart();
-            w.FCurrentID = g_quote200;
-            w.ApplyDocumentMode();
+            w->FCurrentID = g_quote200;
+            w->ApplyDocumentMode();
             state.counters["apply_ms"] = t.nsecsElapsed() / 1e6;
             t.restart();
-            w.resize(1000, 700);
-            w.show();
+            w->resize(1000, 700);
+            w->show();
             QApplication::processEvents();
             state.counters["show_ms"] = t.nsecsElapsed() / 1e6;
+            t.restart();
+            w.reset();
+            state.counters["destroy_ms"] = t.nsecsElapsed() / 1e6;
         }
     }
 }
-BENCHMARK(BM_QuoteWindowParts)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_QuoteWindowParts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- the quote save: a contract quote whose lines bills deliver, saved
 // again; the floor is SQLite running the statements of one save, with their

@@ -25,6 +25,10 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Finding a text (QComboBox::findText, the box's own lookups on leaving
+    // it) compares the stored UTF-8 in place instead of making every text.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
 private:
     std::shared_ptr<const PackedRows> m_rows;

@@ -40,6 +40,10 @@ TEST(PackedList, TheBoxShowsTheRowsAndFindsChoosesAndCompletesInThem) {
     EXPECT_EQ(platform::longListTexts(&box),
               (QStringList{QStringLiteral("甲公司"), QStringLiteral("乙电缆厂"), QStringLiteral("Acme")}));
     EXPECT_EQ(box.findText(QStringLiteral("乙电缆厂")), 1);
+    EXPECT_EQ(box.findText(QStringLiteral("acme")), -1);  // exact: letter case counts
+    EXPECT_EQ(box.findText(QStringLiteral("acme"), Qt::MatchFixedString), 2);
+    EXPECT_EQ(box.findText(QStringLiteral("acme"), Qt::MatchFixedString | Qt::MatchCaseSensitive), -1);
+    EXPECT_EQ(box.findText(QStringLiteral("Ac"), Qt::MatchStartsWith), 2);
     box.setCurrentIndex(2);
     EXPECT_EQ(box.currentText(), QStringLiteral("Acme"));
 

@@ -11,6 +11,7 @@
 #include "platform/gridview.h"
 #include "platform/longlist.h"
 #include "platform/messages.h"
+#include "platform/packedlist.h"
 #include "sales/documentframe.h"
 #include "sales/documentlists.h"
 #include "sales/documentopener.h"
@@ -217,10 +218,7 @@ void Tfrmsalebillmanagement::FormShow() {
     dtpfrom->setDate(QDate::currentDate());
     dtpto->setDate(QDate::currentDate());
     dtpfrom->setFocus();
-    const QString typed = edcs->currentText();
-    edcs->clear();
-    edcs->addItems(CustomerNames());
-    edcs->setEditText(typed);
+    platform::setLongListRows(edcs, CustomerRows());  // the typed text stays
     if (width() < kMinWidth)
         resize(kMinWidth, height());
     rboutstock->setChecked(true);
