@@ -13,6 +13,7 @@
 #include "core/mainwindow.h"
 #include "core/sysparas.h"
 #include "platform/bringtofront.h"
+#include "platform/busycursor.h"
 #include "platform/database.h"
 #include "platform/eventguard.h"
 #include "platform/localisation.h"
@@ -62,6 +63,8 @@ int startProgram() {
     platform::installChineseTranslations();
     platform::installFontSubstitutions();
 
+    // A save that waits for another seat's listing shows the wait cursor.
+    platform::Database::setLockWaitHook(platform::showBusyCursorUntilIdle);
     RemoveLeftovers(platform::dataFolder(), QDir::tempPath());
     const QString path = DefaultDatabasePath();
     try {

@@ -19,15 +19,6 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-sqlite3* sqliteHandle(const QSqlDatabase& db) {
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
 // As the QSQLITE driver binds: null QString and QByteArray are NULL too.
 int bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
     if (!v.isValid() || v.isNull())
@@ -97,10 +88,19 @@ std::shared_ptr<PackedRows> readThroughQt(const Database& db, const QString& sql
 
 }  // namespace
 
+sqlite3* detail::sqliteHandle(const QSqlDatabase& db) {
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
 std::shared_ptr<PackedRows> Database::readRows(const QString& sql, const QVariantList& params,
                                                const ReadOptions& options) const {
     const QSqlDatabase qdb = handle();
-    sqlite3* h = sqliteHandle(qdb);
+    sqlite3* h = detail::sqliteHandle(qdb);
     if (!h)
         return readThroughQt(*this, sql, params, options);
 
@@ -110,6 +110,7 @@ std::shared_ptr<PackedRows> Database::readRows(const QString& sql, const QVarian
     // The statement stays prepared for the next read of the same text; it is
     // reset (and its values let go) when this read is done, and dropped from
     // the cache when the read failed.
+    checkSameFileOutsideTransaction();
     schemaMayChange(sql);
     const bool keep = !detail::changesSchema(sql);
     Statement own;

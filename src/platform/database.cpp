@@ -9,6 +9,11 @@
 #include <QSqlError>
 #include <QSqlField>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
 namespace platform {
 
 SqlError::SqlError(const QString& message, const QString& statement)
@@ -17,14 +22,48 @@ SqlError::SqlError(const QString& message, const QString& statement)
       m_message(message),
       m_statement(statement) {}
 
+DatabaseReplaced::DatabaseReplaced() : SqlError(kDatabaseReplacedText) {}
+
 namespace {
-constexpr int kBusyTimeoutMs = 5000;
 
 QString nextConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("veltrano-%1").arg(counter.fetchAndAddRelaxed(1));
 }
+
+std::function<void()>& lockWaitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+qint64 nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// SQLite's own busy timeout, with a word to the program when a wait begins.
+// `count` is 0 at the first retry of each lock request.
+int waitForLock(void* since, int count) {
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    qint64& start = *static_cast<qint64*>(since);
+    if (count == 0) {
+        start = nowMs();
+        if (const std::function<void()>& hook = lockWaitHook())
+            hook();
+    }
+    const qint64 waited = nowMs() - start;
+    if (waited >= Database::kLockWaitMs)
+        return 0;
+    const int delay = kDelays[std::min<size_t>(size_t(count), std::size(kDelays) - 1)];
+    sqlite3_sleep(int(std::min<qint64>(delay, Database::kLockWaitMs - waited)));
+    return 1;
+}
+
 }  // namespace
+
+void Database::setLockWaitHook(std::function<void()> hook) {
+    lockWaitHook() = std::move(hook);
+}
 
 Database& Database::instance() {
     // Touch Qt's connection registry first so that it is destroyed after this
@@ -51,8 +90,6 @@ void Database::open(const QString& path, bool create) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
-        // Waits this long (ms) for another process's lock before BUSY.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         if (!db.open()) {
             const QString msg = db.lastError().text();
             db = QSqlDatabase();
@@ -63,6 +100,12 @@ void Database::open(const QString& path, bool create) {
     m_path = path;
     m_depth = 0;
     m_rollbackOnly = false;
+    installLockWait();
+    // What the path names now: a file swapped in under it later is noticed.
+    struct stat st {};
+    m_identity = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        m_identity = {true, quint64(st.st_dev), quint64(st.st_ino)};
     // SQLite does not enforce foreign keys we don't declare; keep its default
     // journal so that a copied file is a complete database.
     execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -81,6 +124,26 @@ void Database::close() {
     QSqlDatabase::removeDatabase(m_connection);
     m_path.clear();
     m_depth = 0;
+    m_identity = {};
+}
+
+void Database::installLockWait() {
+    if (sqlite3* h = detail::sqliteHandle(handle()))
+        sqlite3_busy_handler(h, waitForLock, m_waitSince.get());
+}
+
+void Database::checkSameFile() const {
+    if (!m_identity.known)
+        return;
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0 || quint64(st.st_dev) != m_identity.device ||
+        quint64(st.st_ino) != m_identity.inode)
+        throw DatabaseReplaced();
+}
+
+void Database::checkSameFileOutsideTransaction() const {
+    if (m_depth == 0)
+        checkSameFile();
 }
 
 bool Database::isOpen() const {
@@ -95,6 +158,7 @@ QSqlDatabase Database::handle() const {
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& params) const {
+    checkSameFileOutsideTransaction();
     schemaMayChange(sql);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
@@ -119,6 +183,7 @@ void Database::schemaMayChange(const QString& sql) const {
 QSqlQuery* Database::runCached(const QString& sql, const QVariantList& params) const {
     if (detail::changesSchema(sql))
         return nullptr;
+    checkSameFileOutsideTransaction();
     detail::CachedQuery* cached = m_caches->queries.find(sql);
     if (cached && cached->params != params.size())
         return nullptr;
@@ -153,6 +218,15 @@ struct Finished {
 }  // namespace
 
 int Database::execute(const QString& sql, const QVariantList& params) const {
+    if (m_depth == 0 && detail::changesRows(sql) && isOpen() &&
+        handle().driverName() == QLatin1String("QSQLITE")) {
+        // In a transaction of its own, so that the file is checked under the
+        // write lock; every Database object is made non-const.
+        Transaction tx(const_cast<Database&>(*this));
+        const int rows = execute(sql, params);
+        tx.commit();
+        return rows;
+    }
     if (QSqlQuery* q = runCached(sql, params)) {
         const Finished done{q};
         return q->numRowsAffected();
@@ -292,16 +366,26 @@ bool Database::hasIndexLeadingWith(const QString& table, const QString& column) 
                   {table, column});
 }
 
-void Database::begin() {
+void Database::begin(LockKind kind) {
     if (m_depth == 0) {
         // A deferred transaction that reads and then writes (the counter, the
         // next key) fails at once with "database is locked" when another
         // writer got there first; the busy timeout only helps a transaction
         // that asks for the write lock at its start.
-        if (handle().driverName() == QLatin1String("QSQLITE"))
-            execute(QStringLiteral("BEGIN IMMEDIATE"));
-        else if (!handle().transaction())
+        if (handle().driverName() == QLatin1String("QSQLITE")) {
+            execute(kind == LockKind::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                : QStringLiteral("BEGIN IMMEDIATE"));
+            // Under the lock a restore at another seat cannot be half done:
+            // the file under the path is either the one opened or its successor.
+            try {
+                checkSameFile();
+            } catch (const DatabaseReplaced&) {
+                handle().rollback();
+                throw;
+            }
+        } else if (!handle().transaction()) {
             throw SqlError(handle().lastError().text(), QStringLiteral("BEGIN"));
+        }
         m_rollbackOnly = false;
     }
     ++m_depth;
@@ -340,8 +424,8 @@ void Database::rollback() {
     m_caches->catalogue = detail::Catalogue();
 }
 
-Transaction::Transaction(Database& db) : m_db(db) {
-    m_db.begin();
+Transaction::Transaction(Database& db, LockKind kind) : m_db(db) {
+    m_db.begin(kind);
 }
 
 Transaction::~Transaction() {
@@ -359,7 +443,7 @@ QVariant textValue(const QString& text) {
 }
 
 PreparedStatement::PreparedStatement(const QString& sql, const Database& db)
-    : m_query(db.handle()), m_sql(sql) {
+    : m_query(db.handle()), m_sql(sql), m_db(db) {
     db.schemaMayChange(sql);
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
@@ -367,6 +451,7 @@ PreparedStatement::PreparedStatement(const QString& sql, const Database& db)
 }
 
 int PreparedStatement::execute(const QVariantList& params) {
+    m_db.checkSameFileOutsideTransaction();
     for (int i = 0; i < params.size(); ++i)
         m_query.bindValue(i, params.at(i));
     if (!m_query.exec())

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -39,8 +40,35 @@ private:
     QString m_statement;
 };
 
+// The file this connection opened is no longer the database file under its
+// name: another seat restored a backup (or the file was swapped by hand).
+// Nothing was written; the program must be started again on the new file.
+class DatabaseReplaced : public SqlError {
+public:
+    DatabaseReplaced();
+};
+
+inline const QString kDatabaseReplacedText = QStringLiteral(
+    "数据库文件已被替换（可能在另一台电脑上还原了备份）。本次操作没有保存，"
+    "请记下尚未保存的内容，然后退出并重新启动程序。");
+
+// How a transaction asks for the file: IMMEDIATE takes the write lock at its
+// start (readers may go on until the commit), EXCLUSIVE keeps readers out too.
+enum class LockKind { Immediate, Exclusive };
+
 class Database {
 public:
+    // How long a statement waits for another connection's lock before it
+    // fails with "database is locked": longer than the longest listing on a
+    // large file holds its read lock, so that a save at one seat waits for a
+    // listing at another instead of failing.
+    static constexpr int kLockWaitMs = 60000;
+
+    // Called on the waiting thread each time a statement of any connection
+    // starts waiting for another connection's lock (e.g. to show the busy
+    // cursor); empty by default.
+    static void setLockWaitHook(std::function<void()> hook);
+
     // The program-wide connection (the data module's ADOCONNECTION).
     static Database& instance();
 
@@ -97,7 +125,11 @@ public:
     bool hasIndexLeadingWith(const QString& table, const QString& column) const;
 
     // Transactions nest: only the outermost begin/commit reaches the database.
-    void begin();
+    // The outermost begin, once it holds the lock, checks that the file under
+    // the path is still the one opened (DatabaseReplaced otherwise); so do
+    // the statements outside a transaction, and a write outside one runs in
+    // a transaction of its own.
+    void begin(LockKind kind = LockKind::Immediate);
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
@@ -108,18 +140,27 @@ private:
     void schemaMayChange(const QString& sql) const;
     void readTables() const;
     const detail::TableColumns* cachedColumns(const QString& table, bool reread) const;
+    void installLockWait();
+    void checkSameFile() const;
+    void checkSameFileOutsideTransaction() const;
 
     QString m_connection;
     QString m_path;
+    struct FileIdentity {
+        bool known = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+    } m_identity;
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::unique_ptr<detail::Caches> m_caches;
+    std::unique_ptr<qint64> m_waitSince = std::make_unique<qint64>(0);  // the lock wait's start
 };
 
 // Scope guard: commits on commit(), rolls back when left without it.
 class Transaction {
 public:
-    explicit Transaction(Database& db = Database::instance());
+    explicit Transaction(Database& db = Database::instance(), LockKind kind = LockKind::Immediate);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
@@ -146,6 +187,7 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+    const Database& m_db;
 };
 
 // Quotes an identifier that has been checked against the real schema.

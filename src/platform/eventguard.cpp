@@ -17,11 +17,36 @@ QString unhandledErrorText(const std::exception_ptr& error) {
     }
 }
 
+namespace {
+
+// A replaced database fails every statement until the program restarts (a
+// timer's read too): its message is shown once at a time, not stacked.
+void showUnhandled(const std::exception_ptr& error) {
+    static bool replacedShown = false;
+    bool replaced = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DatabaseReplaced&) {
+        replaced = true;
+    } catch (...) {
+    }
+    if (replaced && replacedShown)
+        return;
+    const QString text = unhandledErrorText(error);
+    if (replaced)
+        replacedShown = true;
+    showError(nullptr, text);
+    if (replaced)
+        replacedShown = false;
+}
+
+}  // namespace
+
 bool runGuarded(const std::function<bool()>& f, bool fallback) {
     try {
         return f();
     } catch (...) {
-        showError(nullptr, unhandledErrorText(std::current_exception()));
+        showUnhandled(std::current_exception());
         return fallback;
     }
 }
@@ -32,7 +57,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showError(nullptr, unhandledErrorText(std::current_exception()));
+        showUnhandled(std::current_exception());
         return false;
     }
 }

@@ -2,14 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
+
 namespace platform::detail {
 
 RawStatement::~RawStatement() {
     sqlite3_finalize(m_stmt);
 }
 
-bool changesSchema(const QString& sql) {
-    // The first word, past blanks and comments.
+namespace {
+
+// The first word, past blanks and comments.
+QStringView firstWord(const QString& sql) {
     const int n = int(sql.size());
     int i = 0;
     for (;;) {
@@ -28,11 +32,25 @@ bool changesSchema(const QString& sql) {
     int j = i;
     while (j < n && sql.at(j).isLetter())
         ++j;
-    const QStringView word = QStringView(sql).mid(i, j - i);
-    for (const char* ddl : {"CREATE", "DROP", "ALTER"})
-        if (word.compare(QLatin1String(ddl), Qt::CaseInsensitive) == 0)
+    return QStringView(sql).mid(i, j - i);
+}
+
+bool startsWithAnyOf(const QString& sql, std::initializer_list<const char*> words) {
+    const QStringView word = firstWord(sql);
+    for (const char* w : words)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+}  // namespace
+
+bool changesSchema(const QString& sql) {
+    return startsWithAnyOf(sql, {"CREATE", "DROP", "ALTER"});
+}
+
+bool changesRows(const QString& sql) {
+    return startsWithAnyOf(sql, {"INSERT", "UPDATE", "DELETE", "REPLACE"});
 }
 
 }  // namespace platform::detail

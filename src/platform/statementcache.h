@@ -10,7 +10,9 @@
 #include <list>
 #include <utility>
 
+struct sqlite3;
 struct sqlite3_stmt;
+class QSqlDatabase;
 
 namespace platform::detail {
 
@@ -104,7 +106,12 @@ struct Caches {
     }
 };
 
+// SQLite's own handle of a QSQLITE connection; nullptr for other drivers.
+sqlite3* sqliteHandle(const QSqlDatabase& db);
+
 // Whether the statement may change the schema (CREATE, DROP, ALTER).
 bool changesSchema(const QString& sql);
+// Whether the statement writes rows (INSERT, UPDATE, DELETE, REPLACE).
+bool changesRows(const QString& sql);
 
 }  // namespace platform::detail
