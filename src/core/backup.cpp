@@ -1,14 +1,19 @@
 #include "core/backup.h"
 
+#include "platform/abandonedfiles.h"
 #include "platform/database.h"
 #include "platform/privatefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+
+#include <QtEndian>
 
 #include <filesystem>
 #include <system_error>
@@ -24,12 +29,23 @@ std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
 }
 
+// Half-made files carry the process number, so that a later run can tell a
+// killed run's leftovers from a copy being made right now.
+const QString kRestoreMark = QStringLiteral("veltrano-restore");
+const QString kBackupMark = QStringLiteral("veltrano-backup");
+
+// ".<name>.<mark>-<pid>-XXXXXX" and the logs SQLite writes beside it.
+QRegularExpression abandonedPattern(const QString& mark) {
+    return QRegularExpression(QStringLiteral("^\\..+\\.") + mark +
+                              QStringLiteral("-(\\d+)-[A-Za-z0-9]{6}(?:-journal|-wal|-shm)?$"));
+}
+
 // A temporary file in the folder of `beside`, so that the final rename stays
 // on one file system; QTemporaryFile makes it readable by its owner only.
-std::unique_ptr<QTemporaryFile> temporaryBeside(const QString& beside, const QString& failure) {
+std::unique_ptr<QTemporaryFile> temporaryBeside(const QString& beside, const QString& mark, const QString& failure) {
     const QFileInfo info(beside);
-    auto file = std::make_unique<QTemporaryFile>(
-        info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+    auto file = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(
+        QStringLiteral(".%1.%2-%3-XXXXXX").arg(info.fileName(), mark).arg(QCoreApplication::applicationPid())));
     if (!file->open())
         throw BackupError(failure.arg(QDir::toNativeSeparators(info.absolutePath()), file->errorString()));
     return file;
@@ -58,6 +74,27 @@ void renameReplacing(const QString& from, const QString& to, const QString& fail
     std::filesystem::rename(fsPath(from), fsPath(to), ec);
     if (ec)
         throw BackupError(failure.arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(ec.message())));
+}
+
+// What the first bytes and the size of an SQLite file must be; checked on the
+// chosen file before anything is copied. Empty: it may be a database.
+QString headerProblem(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    const QByteArray head = f.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (head.size() < 100 || !head.startsWith(magic))
+        return QStringLiteral("不是SQLite数据库文件");
+    // Bytes 16-17, big-endian; 1 stands for 65536.
+    const quint32 stored = qFromBigEndian<quint16>(head.constData() + 16);
+    const quint32 pageSize = stored == 1 ? 65536u : stored;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("数据库页大小无效");
+    const qint64 size = f.size();
+    if (size < qint64(pageSize) || size % pageSize != 0)
+        return QStringLiteral("文件大小与数据库页大小不符，文件不完整");
+    return {};
 }
 
 // The checks a restored file must pass, run on the private copy; `prepare`
@@ -91,15 +128,26 @@ void checkCopy(const QString& path, const DatabasePreparation& prepare) {
     }
 }
 
-// The database as it was, kept as "<database>.bak" for a restore regretted.
-void keepReplaced(const QString& database) {
-    const QString failure = QStringLiteral("还原失败，无法保留原数据库“%1”：%2。数据未作任何改动。");
+// The database as it was stays as "<database>.bak": the file itself, under
+// a second name, so that every commit made before the swap is in it. A
+// folder without hard links gets the file renamed (true), and the name is
+// missing until the copy is renamed into place.
+bool keepReplaced(const QString& database, const QString& failure) {
     const QString bak = database + QStringLiteral(".bak");
-    auto copy = temporaryBeside(bak, failure);
-    copyInto(database, *copy, failure);
-    renameReplacing(copy->fileName(), bak, failure);
-    copy->setAutoRemove(false);
+    std::error_code ec;
+    std::filesystem::remove(fsPath(bak), ec);
+    ec.clear();
+    std::filesystem::create_hard_link(fsPath(database), fsPath(bak), ec);
+    bool moved = false;
+    if (ec) {
+        ec.clear();
+        std::filesystem::rename(fsPath(database), fsPath(bak), ec);
+        moved = !ec;
+    }
+    if (ec)
+        throw BackupError(failure.arg(QDir::toNativeSeparators(bak), QString::fromLocal8Bit(ec.message())));
     platform::restrictToOwner(bak);
+    return moved;
 }
 
 }  // namespace
@@ -117,7 +165,9 @@ void BackupDatabase(platform::Database& db, const QString& target) {
     if (info.exists() || info.isSymLink())
         throw BackupError(kBackupExists);
     const QString failure = QStringLiteral("备份失败，无法写入“%1”：%2");
-    auto copy = temporaryBeside(target, failure);
+    // What an earlier backup here left when it was killed.
+    platform::RemoveAbandoned(info.absolutePath(), abandonedPattern(kBackupMark), QDir::Files);
+    auto copy = temporaryBeside(target, kBackupMark, failure);
     copy->close();
     try {
         // SQLite writes a consistent copy itself, also while a log file is in use.
@@ -151,8 +201,15 @@ RestoreCopy PrepareRestore(const QString& source, const QString& databasePath,
         throw BackupError(QStringLiteral("数据库未连接，还原失败。"));
     if (!QFileInfo(source).isFile())
         throw BackupError(QStringLiteral("找不到文件“%1”，还原失败。").arg(QDir::toNativeSeparators(source)));
+    // An empty file is an empty database to SQLite: none of this system.
+    if (QFileInfo(source).size() == 0)
+        throw BackupError(kNotSystemBackup);
+    // A file that is no database is refused before anything is copied.
+    const QString problem = headerProblem(source);
+    if (!problem.isEmpty())
+        throw BackupError(kNotValid.arg(problem));
     const QString failure = QStringLiteral("还原失败，无法复制“%1”：%2。数据未作任何改动。");
-    auto file = temporaryBeside(databasePath, failure);
+    auto file = temporaryBeside(databasePath, kRestoreMark, failure);
     copyInto(source, *file, failure);
     checkCopy(file->fileName(), prepare);
     platform::restrictToOwner(file->fileName());
@@ -163,25 +220,49 @@ void ReplaceDatabase(platform::Database& db, RestoreCopy& copy) {
     if (!copy.m_file)
         throw BackupError(QStringLiteral("还原失败：没有准备好的备份。"));
     const QString database = copy.databasePath();
-    db.close();
+    if (db.inTransaction())
+        throw BackupError(QStringLiteral("还原失败：数据库正在保存数据。数据未作任何改动。"));
     try {
-        keepReplaced(database);
-        // A log left by the old file would be played into the new one.
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            const QString log = database + QString::fromLatin1(suffix);
-            if (QFileInfo::exists(log) && !QFile::remove(log))
-                throw BackupError(
-                    QStringLiteral("还原失败，无法删除“%1”。数据未作任何改动。").arg(QDir::toNativeSeparators(log)));
+        // The old file's write lock, held across both renames: a seat that
+        // saves meanwhile either committed before (its data stays in the
+        // .bak) or finds the new file at its next transaction and is told.
+        platform::Transaction lock(db, platform::LockKind::Exclusive);
+        const QString failure = QStringLiteral("还原失败，无法保留原数据库“%1”：%2。数据未作任何改动。");
+        const bool moved = keepReplaced(database, failure);
+        try {
+            // Under the lock no seat is writing: a log still there belongs to
+            // no commit and would be played into the new file.
+            for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                const QString log = database + QString::fromLatin1(suffix);
+                if (QFileInfo::exists(log) && !QFile::remove(log))
+                    throw BackupError(QStringLiteral("还原失败，无法删除“%1”。数据未作任何改动。")
+                                          .arg(QDir::toNativeSeparators(log)));
+            }
+            renameReplacing(copy.copyPath(), database,
+                            QStringLiteral("还原失败，无法替换“%1”：%2。数据未作任何改动。"));
+        } catch (const BackupError&) {
+            if (moved)
+                renameReplacing(database + QStringLiteral(".bak"), database, failure);
+            throw;
         }
-        renameReplacing(copy.copyPath(), database,
-                        QStringLiteral("还原失败，无法替换“%1”：%2。数据未作任何改动。"));
         copy.m_file->setAutoRemove(false);
         copy.m_file.reset();
-    } catch (const BackupError&) {
-        db.open(database, false);
-        throw;
+        // Nothing was written: leaving the scope lets the lock go.
+    } catch (const platform::SqlError& e) {
+        throw BackupError(QStringLiteral("还原失败：%1\n数据未作任何改动。").arg(e.message()));
     }
+    db.close();
     db.open(database, false);
+}
+
+void RemoveAbandonedRestoreCopies(const QString& databasePath) {
+    const QFileInfo database(databasePath);
+    const QString folder = database.absolutePath();
+    platform::RemoveAbandoned(folder, abandonedPattern(kRestoreMark), QDir::Files | QDir::System);
+    // Earlier versions named them without a process: those a day old go.
+    const QRegularExpression unnamed(QStringLiteral("^\\.%1(?:\\.bak)?\\.()[A-Za-z0-9]{6}(?:-journal|-wal|-shm)?$")
+                                         .arg(QRegularExpression::escape(database.fileName())));
+    platform::RemoveAbandoned(folder, unnamed, QDir::Files | QDir::System);
 }
 
 void RestoreDatabase(platform::Database& db, const QString& source, const DatabasePreparation& prepare) {

@@ -4,11 +4,17 @@
 // A backup ("*.TQS") is a complete SQLite copy of the database, taken by
 // SQLite itself so that it is consistent whatever the journal mode, written
 // under a temporary name in the target folder and renamed into place. A
-// restore copies the chosen file beside the database, checks it (an SQLite
-// file that passes quick_check and holds this system's parameter table),
-// brings it up to the current schema there, and only then swaps it in: the
-// replaced database stays as "<name>.bak", and any failure before the swap
-// leaves the database exactly as it was.
+// restore looks at the chosen file's header, copies it beside the database,
+// checks it (an SQLite file that passes quick_check and holds this system's
+// parameter table), brings it up to the current schema there, and only then
+// swaps it in under the old file's write lock: the replaced database stays
+// as "<name>.bak", and any failure before the swap leaves the database
+// exactly as it was. Other seats find the new file at their next transaction
+// (platform::DatabaseReplaced).
+//
+// The half-made files are hidden and named with the process number:
+// ".<backup name>.veltrano-backup-<pid>-XXXXXX" in the backup's folder and
+// ".<database name>.veltrano-restore-<pid>-XXXXXX" beside the database.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -43,7 +49,9 @@ QString ProposedBackupName(const QDate& day);
 
 // Writes a backup of the open database to `target`, readable by its owner
 // only. An existing target is refused with kBackupExists and left alone; a
-// copy that fails leaves no file behind. Not inside a transaction.
+// copy that fails leaves no file behind. Half-made backups of this user's
+// killed runs in the target's folder are removed first. Not inside a
+// transaction.
 void BackupDatabase(platform::Database& db, const QString& target);
 
 // Brings a checked copy up to the program's schema (the start-up upgrade);
@@ -69,15 +77,22 @@ private:
 
 // Copies `source` beside `databasePath`, checks it and runs `prepare` on it.
 // Refuses (BackupError) a missing file, a file that is not a sound SQLite
-// database, or one of another program; nothing of the database changes.
+// database (a wrong header or size is refused before anything is copied), or
+// one of another program; nothing of the database changes.
 RestoreCopy PrepareRestore(const QString& source, const QString& databasePath,
                            const DatabasePreparation& prepare = {});
 
-// Puts the prepared copy in place of the database `db` has open: keeps the
-// old file as "<database>.bak" (owner-only), removes its journal files,
-// renames the copy over it and opens `db` on it again. On failure `db` is
-// open on the unchanged old file and BackupError says why.
+// Puts the prepared copy in place of the database `db` has open: holding the
+// old file's exclusive lock (waiting for other seats like any write), keeps
+// it as "<database>.bak" (owner-only), removes stale log files, renames the
+// copy over it, and opens `db` on the new file. On failure `db` is open on
+// the unchanged old file and BackupError says why.
 void ReplaceDatabase(platform::Database& db, RestoreCopy& copy);
+
+// Removes the restore copies beside the database that this user's killed
+// runs left (those of earlier versions, named without a process, once they
+// are a day old).
+void RemoveAbandonedRestoreCopies(const QString& databasePath);
 
 // PrepareRestore and ReplaceDatabase in one, for the database `db` has open.
 void RestoreDatabase(platform::Database& db, const QString& source,

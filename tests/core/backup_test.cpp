@@ -2,10 +2,15 @@
 // file must pass, and that every refusal or failure leaves the database as it was.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
 
 #include "app/database_setup.h"
 #include "core/backup.h"
@@ -258,6 +263,147 @@ TEST_F(BackupTest, RestoringAFailedUpgradeChangesNothing) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("upgrade failed")));
     }
     expectUntouched(before);
+}
+
+// ---- restores while another seat runs
+
+const QString kSavedDuringRestore = QStringLiteral("还原时保存的客户");
+
+// The other seat: saves a customer in a transaction that it holds for a
+// moment after the restore at this seat has begun, then commits.
+TEST(OtherSeatHelper, DISABLED_SavesWhileTheRestoreRuns) {
+    const QString path = qEnvironmentVariable("VELTRANO_SEAT_DB");
+    ASSERT_FALSE(path.isEmpty());
+    platform::Database seat;
+    seat.open(path);
+    platform::Transaction tx(seat);
+    seat.execute(QStringLiteral("INSERT INTO picuslink(FParentID,FName) VALUES(1,?)"), {kSavedDuringRestore});
+    std::printf("holding\n");
+    std::fflush(stdout);
+    QThread::msleep(1500);
+    tx.commit();
+    std::printf("committed\n");
+}
+
+// A save another seat commits while this seat restores is reported saved:
+// it must be in the kept old file, the restored file being the backup's.
+TEST_F(BackupTest, ASaveOfAnotherSeatDuringTheRestoreIsKeptInTheOldFile) {
+    const QString good = makeBackup();
+    QProcess seat;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELTRANO_SEAT_DB"), m_db.path());
+    seat.setProcessEnvironment(env);
+    seat.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=OtherSeatHelper.DISABLED_SavesWhileTheRestoreRuns")});
+    QByteArray said;
+    while (!said.contains("holding") && seat.waitForReadyRead(30000))
+        said += seat.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("holding")) << said.toStdString();
+
+    core::RestoreDatabase(db(), good, &app::PrepareRestoredDatabase);
+    ASSERT_TRUE(seat.waitForFinished(60000));
+    said += seat.readAllStandardOutput();
+    EXPECT_EQ(seat.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("committed"));
+
+    EXPECT_TRUE(customers().contains(QStringLiteral("备份时的客户")));
+    EXPECT_FALSE(customers().contains(kSavedDuringRestore));
+    platform::Database old;
+    old.open(m_db.path() + QStringLiteral(".bak"));
+    EXPECT_TRUE(old.exists(QStringLiteral("SELECT 1 FROM picuslink WHERE FName=?"), {kSavedDuringRestore}));
+}
+
+// A seat that has the replaced file open is told at its next transaction,
+// its next write and its next read; nothing it writes goes anywhere.
+TEST_F(BackupTest, AnotherSeatIsToldThatTheDataWasRestored) {
+    const QString good = makeBackup();
+    platform::Database seat;
+    seat.open(m_db.path());
+    ASSERT_GT(seat.scalar(QStringLiteral("SELECT COUNT(*) FROM picuslink")).toInt(), 0);
+
+    core::RestoreDatabase(db(), good, &app::PrepareRestoredDatabase);
+
+    const QString late = QStringLiteral("还原后另一座席的客户");
+    try {
+        seat.begin();
+        ADD_FAILURE() << "a transaction began on the replaced file";
+    } catch (const platform::DatabaseReplaced& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("还原"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("重新启动"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(seat.inTransaction());
+    EXPECT_THROW(seat.execute(QStringLiteral("INSERT INTO picuslink(FParentID,FName) VALUES(1,?)"), {late}),
+                 platform::DatabaseReplaced);
+    EXPECT_THROW(seat.scalar(QStringLiteral("SELECT COUNT(*) FROM picuslink")), platform::DatabaseReplaced);
+    EXPECT_THROW(seat.readRows(QStringLiteral("SELECT FName FROM picuslink")), platform::DatabaseReplaced);
+    EXPECT_FALSE(customers().contains(late));
+    {
+        platform::Database old;
+        old.open(m_db.path() + QStringLiteral(".bak"));
+        EXPECT_FALSE(old.exists(QStringLiteral("SELECT 1 FROM picuslink WHERE FName=?"), {late}));
+    }
+    // Started again, the seat works on the restored file.
+    seat.open(m_db.path());
+    EXPECT_TRUE(seat.exists(QStringLiteral("SELECT 1 FROM picuslink WHERE FName=?"),
+                            {QStringLiteral("备份时的客户")}));
+    EXPECT_NO_THROW(seat.execute(QStringLiteral("INSERT INTO picuslink(FParentID,FName) VALUES(1,?)"), {late}));
+}
+
+// ---- the chosen file's header, looked at before anything is copied
+
+QByteArray header(quint16 pageSize) {
+    QByteArray h("SQLite format 3\0", 16);
+    h.append(char(pageSize >> 8)).append(char(pageSize & 0xff));
+    h.append(QByteArray(100 - h.size(), '\1'));
+    return h;
+}
+
+TEST_F(BackupTest, AFileWithoutADatabaseHeaderIsRefusedBeforeItIsCopied) {
+    const QString good = makeBackup();
+    const QByteArray goodBytes = bytes(good);
+    const QByteArray before = bytes(m_db.path());
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString reason;
+    } cases[] = {
+        {"words", QByteArray(8192, 'x'), QStringLiteral("不是SQLite数据库文件")},
+        {"short", QByteArray("SQLite format 3"), QStringLiteral("不是SQLite数据库文件")},
+        {"page size 1000", header(1000) + QByteArray(1900, '\0'), QStringLiteral("页大小无效")},
+        {"page size 256", header(256) + QByteArray(412, '\0'), QStringLiteral("页大小无效")},
+        {"page size 0", header(0) + QByteArray(924, '\0'), QStringLiteral("页大小无效")},
+        {"header only", header(4096), QStringLiteral("文件不完整")},
+        {"cut inside a page", goodBytes.left(goodBytes.size() - 1000), QStringLiteral("文件不完整")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = out(QStringLiteral("bad.TQS"));
+        write(file, c.content);
+        try {
+            core::RestoreDatabase(db(), file, &app::PrepareRestoredDatabase);
+            ADD_FAILURE() << "restored";
+        } catch (const core::BackupError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("所选文件不是有效的备份文件")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.reason)) << e.message().toStdString();
+        }
+        expectUntouched(before);
+    }
+}
+
+TEST_F(BackupTest, PageSizeStoredAsOneMeans65536) {
+    const QString good = makeBackup();
+    const QString big = out(QStringLiteral("big-pages.TQS"));
+    {
+        platform::Database b;
+        b.open(good);
+        b.execute(QStringLiteral("PRAGMA page_size=65536"));
+        b.execute(QStringLiteral("VACUUM INTO ?"), {big});
+    }
+    ASSERT_EQ(bytes(big).mid(16, 2), QByteArray("\0\1", 2));
+    core::RestoreDatabase(db(), big, &app::PrepareRestoredDatabase);
+    EXPECT_TRUE(customers().contains(QStringLiteral("备份时的客户")));
 }
 
 }  // namespace
