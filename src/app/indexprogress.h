@@ -1,8 +1,9 @@
 #pragma once
 // The first start on a large file that lacks the indexes builds them, which
-// takes seconds on a million bill lines: a progress dialog shows it instead
-// of a silent pause. A small file builds in a blink and shows nothing; a
-// file that has its indexes builds nothing and shows nothing.
+// takes seconds on a million bill lines, and a file of an older version has
+// its quote lines mended (nulltexts.h): a progress dialog shows each instead
+// of a silent pause. A small file does it in a blink and shows nothing; a
+// file that needs neither shows nothing.
 #include <QString>
 
 #include <memory>
@@ -20,7 +21,8 @@ public:
     IndexBuildProgress(const IndexBuildProgress&) = delete;
     IndexBuildProgress& operator=(const IndexBuildProgress&) = delete;
 
-    // As EnsureIndexes reports: before each index and once all are built.
+    // As EnsureIndexes and EmptyNullQuoteTexts report: before each part and
+    // once all are done.
     void operator()(int done, int total);
     QProgressDialog* dialog() const { return m_dialog.get(); }
 

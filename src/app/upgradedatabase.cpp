@@ -93,7 +93,7 @@ void UpgradeDatabase(platform::Database& db, const IndexProgress& indexProgress)
     addWelcomeTip(db);
     // Indexes the lookups need on large files; existing ones are left alone.
     EnsureIndexes(db, indexProgress);
-    EmptyNullQuoteTexts(db);
+    EmptyNullQuoteTexts(db, indexProgress);
     tx.commit();
 }
 

@@ -70,4 +70,32 @@ TEST(IndexBuildProgressTest, ShownOnlyWhileALargeFileBuildsItsIndexes) {
     EXPECT_TRUE(app::MissingIndexStatements(db()).isEmpty());
 }
 
+// A file of an older version holds quote lines with NULL texts: their mend
+// rewrites every quote line, so it runs behind the dialog too, and a file
+// mended once shows nothing again.
+TEST(IndexBuildProgressTest, MendOfOldQuoteLinesIsShown) {
+    testsupport::ScopedDeliveredDatabase scoped;
+    db().execute("DROP INDEX cqsalequote_nulltexts");
+    for (int i = 1; i <= 3; ++i)
+        db().execute("INSERT INTO cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,fmemo) "
+                     "VALUES(?,1,'BJ1','2026-11-02','华东电力',NULL)",
+                     {i});
+    {
+        app::IndexBuildProgress large(scoped.path(), 0);
+        const Seen seen = start(scoped.path(), large);
+        ASSERT_NE(large.dialog(), nullptr);
+        EXPECT_GT(seen.calls, 1);
+        EXPECT_TRUE(seen.visibleWhileBuilding);
+        EXPECT_GT(seen.maximum, 0);
+        EXPECT_FALSE(large.dialog()->isVisible());
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM cqsalequote WHERE fmemo IS NULL").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM cqsalequote WHERE fmemo = ''").toInt(), 3);
+    {
+        app::IndexBuildProgress again(scoped.path(), 0);
+        EXPECT_EQ(start(scoped.path(), again).calls, 0);
+        EXPECT_EQ(again.dialog(), nullptr);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // for the same seed, and the awkward texts and shapes it promises.
 #include <gtest/gtest.h>
 
+#include "app/nulltexts.h"
 #include "core/salesroutines.h"
 #include "synthetic/syntheticdata.h"
 #include "platform/database.h"
@@ -84,6 +85,11 @@ TEST(SyntheticDataTest, SmallScaleIsCompleteDeterministicAndAwkward) {
                             "SELECT COUNT(*) FROM cqsaleshoukuan p WHERE famount > (SELECT SUM(famount) FROM "
                             "cqsalebill b WHERE b.fbillno = p.foutstockno)"})
         EXPECT_GT(count(sql), 0) << sql;
+    // Quote texts are stored empty, as the program saves them: the first
+    // start has no old rows to mend.
+    int mendSteps = 0;
+    app::EmptyNullQuoteTexts(db(), [&](int, int) { ++mendSteps; });
+    EXPECT_EQ(mendSteps, 0);
     // The delivered quantities are already in step with the bills.
     const QString before = fingerprint();
     core::SyncQuoteOutQty();

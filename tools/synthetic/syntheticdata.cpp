@@ -437,13 +437,16 @@ void GenerateSyntheticData(platform::Database& db, quint64 seed, const Synthetic
                 const double structure = round2(p.price * 0.7);
                 l.personalCost = round2(p.price * (0.8 + rng.unit() * 0.1));
                 const double amount = round2(l.qty * l.price);
-                ins.add({q + 1, e, billNo, date, customers[size_t(d.customer)], d.contract, QString(), QString(),
-                         person, person, person, QString(), p.code, p.name, p.model, p.specification, l.qty,
-                         QStringLiteral("米"), l.price, amount, QString::fromUtf8(rng.pick(kColors)),
-                         QString::fromUtf8(rng.pick(kPacks)), QString(), QString(), dayText(d.day + 30), structure,
-                         l.personalCost, round2((l.personalCost - structure) / l.personalCost * 100),
+                // Texts left out are empty, never NULL, as the program saves
+                // them: the file needs no mend at its first start.
+                ins.add({q + 1, e, billNo, date, customers[size_t(d.customer)], platform::textValue(d.contract),
+                         kEmptyText, kEmptyText, person, person, person, kEmptyText, p.code, p.name, p.model,
+                         p.specification, l.qty, QStringLiteral("米"), l.price, amount,
+                         QString::fromUtf8(rng.pick(kColors)), QString::fromUtf8(rng.pick(kPacks)), kEmptyText,
+                         kEmptyText, dayText(d.day + 30), structure, l.personalCost,
+                         round2((l.personalCost - structure) / l.personalCost * 100),
                          round2((l.price - l.personalCost) / l.price * 100), round2((l.price - l.personalCost) * l.qty),
-                         QString(), QString(), 0});
+                         kEmptyText, kEmptyText, 0});
                 quoteLines.push_back(l);
             }
             quotes.push_back(d);
