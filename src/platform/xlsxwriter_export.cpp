@@ -1,4 +1,5 @@
 #include "platform/xlsxwriter_export.h"
+#include "platform/privatefile.h"
 
 #include "platform/gridmodel.h"
 #include "platform/numfmt.h"
@@ -210,9 +211,8 @@ QString WriteGridToXlsx(const GridModel& grid, const QString& fileName, const QS
         QFile::remove(tempName);
         return QStringLiteral("无法写入文件 %1").arg(fileName);
     }
-    QFile::setPermissions(target.absoluteFilePath(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                              QFile::ReadOther);
+    // A workbook holds customers and amounts: its owner's alone, as the database.
+    restrictToOwner(target.absoluteFilePath());
     return {};
 }
 

@@ -496,7 +496,10 @@ bool SaveReportFile(const QString& fileName, const ReportFileContent& content, c
                     QString* error) {
     const QByteArray bytes = SerializeReportFile(content, CurrentPaper(), options);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Templates and designer files carry the firm's details: owner-only, also
+    // where an existing file was readable by others.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("无法保存文件 %1：%2").arg(fileName, file.errorString());
         return false;

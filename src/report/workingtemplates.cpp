@@ -1,6 +1,7 @@
 #include "report/workingtemplates.h"
 
 #include "platform/paths.h"
+#include "platform/privatefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +48,8 @@ QStringList EnsureWorkingTemplates(const QString& dataDir, const QString& shippe
             failed << name;
             continue;
         }
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther);
+        // The user fills it with the firm's details: private like the database.
+        platform::restrictToOwner(target);
     }
     return failed;
 }

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "platform/gridmodel.h"
 #include "platform/xlsxwriter_export.h"
 
@@ -82,6 +84,30 @@ TEST_F(XlsxExportFixture, ReplacesAnExistingFileAndLeavesItOnFailure) {
     const QString bad = dir.filePath("no/such/folder/x.xlsx");
     EXPECT_FALSE(WriteGridToXlsx(grid, bad, QStringLiteral("s")).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no leftovers
+}
+
+// A workbook of customers and amounts is its owner's alone, like the
+// database, whatever the umask and whoever could read the file it replaces.
+TEST_F(XlsxExportFixture, WorkbookIsReadableByItsOwnerOnly) {
+    const mode_t old = ::umask(022);
+    const QString fresh = dir.filePath("new.xlsx");
+    const QString replaced = dir.filePath("replaced.xlsx");
+    {
+        QFile f(replaced);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile::setPermissions(replaced, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QString a = WriteGridToXlsx(grid, fresh, QStringLiteral("s"));
+    const QString b = WriteGridToXlsx(grid, replaced, QStringLiteral("s"));
+    ::umask(old);
+    ASSERT_EQ(a, QString());
+    ASSERT_EQ(b, QString());
+    for (const QString& file : {fresh, replaced}) {
+        EXPECT_EQ(QFileInfo(file).permissions() & QFileDevice::Permissions(0x0077), QFileDevice::Permissions())
+            << file.toStdString();
+        EXPECT_TRUE(QFileInfo(file).permissions() & QFile::ReadOwner);
+    }
 }
 
 TEST(XlsxExportSheetName, MadeValidForExcel) {

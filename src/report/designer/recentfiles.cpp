@@ -1,5 +1,7 @@
 #include "report/designer/recentfiles.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -20,6 +22,26 @@ QString& iniOverride() {
 
 QString key(int n) { return QStringLiteral("Oldies/%1").arg(n); }
 
+// The list names the user's files: the ini file is its owner's alone, in a
+// folder made owner-only when the program makes it.
+class PrivateIni {
+public:
+    explicit PrivateIni(const QString& file) : m_file(file), m_ini(file, QSettings::IniFormat) {
+        platform::makePrivateFolder(QFileInfo(file).absolutePath());
+    }
+    ~PrivateIni() {
+        m_ini.sync();
+        if (QFileInfo::exists(m_file))
+            platform::restrictToOwner(m_file);
+    }
+    QSettings& operator*() { return m_ini; }
+    QSettings* operator->() { return &m_ini; }
+
+private:
+    QString m_file;
+    QSettings m_ini;
+};
+
 }  // namespace
 
 QString DesignerIniFile() {
@@ -39,36 +61,36 @@ QString RecentFiles::Entry(int n) const {
 }
 
 void RecentFiles::setEntry(int n, const QString& value) {
-    QSettings ini(m_file, QSettings::IniFormat);
-    ini.setValue(key(n), value);
+    PrivateIni ini(m_file);
+    ini->setValue(key(n), value);
 }
 
 void RecentFiles::Update(const QString& path) {
     // Paths keep their case: file names are case-sensitive here.
     QString carry = QFileInfo(path).absoluteFilePath();
     const QString p = carry;
-    QSettings ini(m_file, QSettings::IniFormat);
+    PrivateIni ini(m_file);
     for (int n = 1; n <= kEntries; ++n) {
-        QString old = ini.value(key(n)).toString();
+        QString old = ini->value(key(n)).toString();
         if (old == p)
             old = kPlaceholder;
-        ini.setValue(key(n), carry);
+        ini->setValue(key(n), carry);
         carry = old;
     }
 }
 
 QStringList RecentFiles::MenuEntries() {
-    QSettings ini(m_file, QSettings::IniFormat);
+    PrivateIni ini(m_file);
     QStringList out;
     int i = 1;
     while (i <= kShown) {
-        const QString entry = ini.value(key(i)).toString();
+        const QString entry = ini->value(key(i)).toString();
         if (entry.isEmpty())
             break;
         if (entry == kPlaceholder || !QFileInfo(entry).isFile()) {
             for (int n = i; n < kEntries; ++n)
-                ini.setValue(key(n), ini.value(key(n + 1)).toString());
-            ini.setValue(key(kEntries), QString());
+                ini->setValue(key(n), ini->value(key(n + 1)).toString());
+            ini->setValue(key(kEntries), QString());
             continue;
         }
         out << entry;
