@@ -25,11 +25,12 @@ void CheckDatabaseWritable(const QString& path) {
     const QString folderName = QDir::toNativeSeparators(folder.absoluteFilePath());
     if (folder.exists()) {
         // SQLite writes its journal beside the database.
+        const QString refused = QStringLiteral("数据文件夹 %1 不可写，程序无法在其中保存数据（%2）。");
+        if (!markedWritable(folder))
+            throw DatabaseStartError(path, refused.arg(folderName, QStringLiteral("文件夹没有写入权限")));
         QTemporaryFile probe(QDir(folder.absoluteFilePath()).filePath(QStringLiteral(".write-check-XXXXXX")));
-        if (!markedWritable(folder) || !probe.open())
-            throw DatabaseStartError(
-                path, QStringLiteral("数据文件夹 %1 不可写，程序无法在其中保存数据。%2")
-                          .arg(folderName, probe.errorString()));
+        if (!probe.open())
+            throw DatabaseStartError(path, refused.arg(folderName, probe.errorString()));
     }
     if (!file.exists())
         return;

@@ -108,11 +108,13 @@ TEST_F(StartUpFixture, ReadOnlyDatabaseOrFolderIsRefusedUntouched) {
         QString target;
         QFileDevice::Permissions mode;
         QString named;
+        QString cause;
     };
     const QFileDevice::Permissions rx = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
     const Case cases[] = {
-        {"read-only file", dbPath, QFileDevice::ReadOwner, QStringLiteral("只读")},
-        {"read-only folder", data.path(), rx, QDir::toNativeSeparators(data.path())},
+        {"read-only file", dbPath, QFileDevice::ReadOwner, QStringLiteral("只读"), QStringLiteral("只读属性")},
+        {"read-only folder", data.path(), rx, QDir::toNativeSeparators(data.path()),
+         QStringLiteral("没有写入权限")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +127,8 @@ TEST_F(StartUpFixture, ReadOnlyDatabaseOrFolderIsRefusedUntouched) {
         EXPECT_TRUE(g_messages[0].startsWith("error:"));
         EXPECT_TRUE(g_messages[0].contains(QDir::toNativeSeparators(dbPath)));
         EXPECT_TRUE(g_messages[0].contains(c.named)) << g_messages[0].toStdString();
+        EXPECT_TRUE(g_messages[0].contains(c.cause)) << g_messages[0].toStdString();
+        EXPECT_FALSE(g_messages[0].contains("Unknown error")) << g_messages[0].toStdString();
         EXPECT_FALSE(platform::Database::instance().isOpen());
         EXPECT_EQ(readAll(dbPath), before);
         EXPECT_EQ(QFileInfo(dbPath).lastModified(), modified);
