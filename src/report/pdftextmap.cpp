@@ -72,8 +72,8 @@ void DrawnGlyphs::Note(const QTextLayout& layout) {
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (runs.isEmpty())
         return;
-    const QList<char32_t> points = codePoints(layout.text());
     const QString text = layout.text();
+    const QList<char32_t> points = codePoints(text);
     // The runs of one font share its lookups.
     QList<QRawFont> fonts;
     for (const QGlyphRun& run : runs)
@@ -574,6 +574,8 @@ bool WriteDrawnTextMaps(const QString& pdfFile, const DrawnGlyphs& glyphs) {
               QByteArray::number(xref) + "\n%%EOF\n";
 
     QSaveFile out(pdfFile);
+    // A folder that takes no new file still lets the file itself be rewritten.
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write(pdf.data);
