@@ -71,6 +71,8 @@ const std::vector<ListingCase>& listingCases() {
     const QDate first(2015, 1, 1), yearFrom(2024, 1, 1), last(2024, 12, 31);
     static const std::vector<ListingCase> cases = {
         {"bill-records/year", "bill-records", yearFrom, last},
+        {"bill-records/all dates", "bill-records", first, last},
+        {"quote-all/all dates", "quote-all", first, last},
         {"sum-product/all dates", "sum-product", first, last},
         {"sum-customer/all dates", "sum-customer", first, last},
         {"sum-customer-contract", "sum-customer-contract", first, last},
