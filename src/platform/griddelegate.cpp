@@ -18,6 +18,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -25,17 +26,32 @@ namespace {
 
 // A cell's list drops down at least as wide as its longest item, however
 // narrow the column (the style widens only lists that cannot be typed in).
-// Cell lists are short (colours, units, packings); past this many items the
-// rest are not measured, so a long list still opens at once.
-constexpr int kMeasuredItems = 2000;
+// Shaping every item of a long list would cost more than reading it, so only
+// the items whose character count (wide East Asian characters twice) puts
+// them among the longest are measured.
+constexpr int kMeasuredItems = 32;
+
+int roughWidth(const QString& text) {
+    int w = 0;
+    for (const QChar c : text)
+        w += c.unicode() >= 0x2E80 ? 2 : 1;
+    return w;
+}
 
 void widenListToItems(QComboBox* combo) {
+    const int n = combo->count();
+    std::vector<std::pair<int, int>> byLength;  // rough width, item
+    byLength.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        byLength.emplace_back(roughWidth(combo->itemText(i)), i);
+    const size_t measured = std::min(byLength.size(), size_t(kMeasuredItems));
+    std::partial_sort(byLength.begin(), byLength.begin() + qsizetype(measured), byLength.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
     QAbstractItemView* view = combo->view();
     const QFontMetrics metrics(view->font());
     int widest = 0;
-    const int n = std::min(combo->count(), kMeasuredItems);
-    for (int i = 0; i < n; ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    for (size_t k = 0; k < measured; ++k)
+        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(byLength[k].second)));
     const int extra = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                       3 * metrics.averageCharWidth();
     view->setMinimumWidth(widest + extra);
