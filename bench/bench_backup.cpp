@@ -1,8 +1,10 @@
 // Backup and the checks of a restore on a large database: the copy SQLite
 // writes, and the private copy a restore makes and checks before the swap.
-// Neither writes to the database itself.
+// Neither writes to the database itself. And the refusal of a large file
+// that is no database (--junk-mb=N, default 1024 MB of text), beside SQLite
+// opening it and reading its schema, interleaved: ratio and peak memory.
 //
-//   bench_backup [--db=FILE] [benchmark flags]
+//   bench_backup [--db=FILE] [--junk-mb=N] [benchmark flags]
 //
 // FILE (or $VELTRANO_BENCH_DB) is a database written by datagen; without one
 // a smaller set ($VELTRANO_BENCH_SCALE, default 0.1) is generated first into
@@ -10,11 +12,16 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdb.h"
+#include "peakmemory.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -26,6 +33,7 @@
 namespace {
 
 QString g_source;
+int g_junkMb = 1024;
 
 platform::Database& db() {
     return platform::Database::instance();
@@ -55,11 +63,84 @@ void BM_PrepareRestore(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareRestore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A restore of a file that is no database: refused from its header, before
+// anything is copied beside the database.
+void BM_RefuseJunkRestore(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("junk.TQS"));
+    {
+        QFile f(junk);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the junk file");
+            return;
+        }
+        const QByteArray chunk = QByteArray("这不是数据库。").repeated((1 << 20) / 21 + 1).left(1 << 20);
+        for (int i = 0; i < g_junkMb; ++i)
+            f.write(chunk);
+    }
+    const QString database = dir.filePath(QStringLiteral("deruro.db"));
+    double oursMs = 0, floorMs = 0;
+    long long oursPeak = 0, floorPeak = 0;
+    int n = 0;
+    auto ours = [&] {
+        bench::PeakMemory peak;
+        QElapsedTimer t;
+        t.start();
+        try {
+            core::PrepareRestore(junk, database);
+            state.SkipWithError("the junk file was taken");
+        } catch (const core::BackupError&) {
+        }
+        const double ms = t.nsecsElapsed() / 1e6;
+        oursPeak = std::max(oursPeak, peak.riseKb());
+        return ms;
+    };
+    // SQLite's own way to find out: open the file, read the schema.
+    auto floor = [&] {
+        bench::PeakMemory peak;
+        QElapsedTimer t;
+        t.start();
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(junk).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        const int rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (rc != SQLITE_NOTADB)
+            state.SkipWithError("SQLite read the junk file");
+        floorPeak = std::max(floorPeak, peak.riseKb());
+        return ms;
+    };
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        if (n++ % 2 == 0) {
+            a = ours();
+            b = floor();
+        } else {
+            b = floor();
+            a = ours();
+        }
+        oursMs += a;
+        floorMs += b;
+        state.SetIterationTime(a / 1000.0);
+    }
+    state.counters["MB"] = g_junkMb;
+    state.counters["ms"] = oursMs / std::max(1, n);
+    state.counters["floor_ms"] = floorMs / std::max(1, n);
+    state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
+    state.counters["peak_kb"] = double(oursPeak);
+    state.counters["floor_peak_kb"] = double(floorPeak);
+    // Nothing was copied beside the database.
+    state.counters["left_files"] = double(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() - 1);
+}
+BENCHMARK(BM_RefuseJunkRestore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
-    bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
+    bench::BenchArgs args = bench::parseBenchArgs(argc, argv, {QStringLiteral("--junk-mb=")});
+    if (args.options.contains(QStringLiteral("--junk-mb=")))
+        g_junkMb = std::max(1, args.options.value(QStringLiteral("--junk-mb=")).toInt());
     QTemporaryDir tmp;
     try {
         const QString path = bench::benchDatabase(args.db, tmp, 0.1);
