@@ -171,7 +171,7 @@ void BM_Listing(benchmark::State& state, const Case& c, const QString& path) {
             view.autoSizeColumns();
             sizeMs.push_back(part.nsecsElapsed() / 1e6);
             part.restart();
-            view.repaint();
+            // The layout and the one paint the window's event loop would do.
             QApplication::processEvents();
             paintMs.push_back(part.nsecsElapsed() / 1e6);
             rows = result.rows.size();
@@ -214,9 +214,18 @@ void writeSql(const QString& file) {
         QString sql = st.sql;
         for (const QVariant& v : st.params) {
             const int at = int(sql.indexOf(QLatin1Char('?')));
-            QString lit = v.toString();
-            lit.replace(QLatin1Char('\''), QStringLiteral("''"));
-            sql.replace(at, 1, QLatin1Char('\'') + lit + QLatin1Char('\''));
+            // Control characters as char(n), so that each case stays one line.
+            QString lit = QStringLiteral("'");
+            for (const QChar ch : v.toString()) {
+                if (ch == QLatin1Char('\''))
+                    lit += QStringLiteral("''");
+                else if (ch.unicode() < 32)
+                    lit += QStringLiteral("' || char(%1) || '").arg(int(ch.unicode()));
+                else
+                    lit += ch;
+            }
+            lit += QLatin1Char('\'');
+            sql.replace(at, 1, lit);
         }
         f.write(QStringLiteral("%1\t%2\t%3\t%4\t%5;\n")
                     .arg(QLatin1String(c.label), QLatin1String(c.report), c.from.toString(Qt::ISODate),

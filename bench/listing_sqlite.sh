@@ -18,12 +18,17 @@ tool=${LISTING:-$(dirname "$0")/../build/bin/listing}
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
 
+now() { date +%s%N; }
 measure() {  # command...: "seconds peak_kb" of the whole process
-    /usr/bin/time -f "%e %M" -o "$tmp" "$@" >/dev/null
-    cat "$tmp"
+    local t0 t1
+    t0=$(now)
+    /usr/bin/time -f "%M" -o "$tmp" "$@" >/dev/null
+    t1=$(now)
+    local us=$(( (t1 - t0) / 1000 ))
+    printf "%d.%06d %s\n" $(( us / 1000000 )) $(( us % 1000000 )) "$(cat "$tmp")"
 }
 
-printf "%-24s %-22s %-22s %-16s %-14s %s\n" case "tool s (med, range)" "sqlite3 s (med, range)" "ratio (range)" "tool peak MB" "sqlite3 MB"
+printf "%-24s %-26s %-26s %-17s %-14s %s\n" case "tool s (median, range)" "sqlite3 s (median, range)" "ratio (range)" "tool peak MB" "sqlite3 MB"
 while IFS=$'\t' read -r label report from to sql; do
     [[ $label =~ $only ]] || continue
     ours=() theirs=() oursMem=() theirsMem=()
@@ -43,7 +48,7 @@ while IFS=$'\t' read -r label report from to sql; do
             n = split(a, x, " "); split(b, y, " "); rl = 1e9; rh = 0
             for (i = 1; i <= n; i++) { r = (y[i] > 0) ? x[i] / y[i] : 0; if (r < rl) rl = r; if (r > rh) rh = r }
             ma = med(a); mb = med(b)
-            printf "%-24s %5.2f (%5.2f-%5.2f)    %5.2f (%5.2f-%5.2f)    %4.2f (%4.2f-%4.2f) %6.1f         %6.1f\n",
+            printf "%-24s %6.3f (%6.3f-%6.3f) %6.3f (%6.3f-%6.3f)    %4.2f (%4.2f-%4.2f) %6.1f         %6.1f\n",
                 l, ma, lo(a), hi(a), mb, lo(b), hi(b), (mb > 0 ? ma / mb : 0), rl, rh, hi(am) / 1024, hi(bm) / 1024
         }'
 done <"$sqlfile"
