@@ -2,7 +2,10 @@
 
 #include "platform/numfmt.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -10,18 +13,52 @@ namespace platform {
 
 PackedRows::PackedRows(int columnCount) : m_cols(std::max(0, columnCount)) {}
 
-void PackedRows::reserve(qsizetype rows, qsizetype bytes) {
-    m_start.reserve(size_t(rows) * size_t(m_cols));
-    m_data.reserve(size_t(bytes));
+PackedRows::Buffer::Buffer(const Buffer& other) {
+    *this = other;
 }
 
-void PackedRows::startCell(Tag tag, qsizetype payload) {
-    const size_t at = m_data.size();
+PackedRows::Buffer& PackedRows::Buffer::operator=(const Buffer& other) {
+    if (this == &other)
+        return *this;
+    size = 0;
+    grow(other.size);
+    if (other.size)
+        std::memcpy(data, other.data, other.size);
+    size = other.size;
+    return *this;
+}
+
+PackedRows::Buffer::~Buffer() {
+    std::free(data);
+}
+
+void PackedRows::Buffer::grow(size_t needed) {
+    if (needed <= capacity)
+        return;
+    const size_t next = std::max(needed, capacity < 4096 ? size_t(4096) : capacity + capacity / 2);
+    char* p = static_cast<char*>(std::realloc(data, next));
+    if (!p)
+        throw std::bad_alloc();
+    data = p;
+    capacity = next;
+}
+
+void PackedRows::reserve(qsizetype rows, qsizetype bytes) {
+    m_start.reserve(size_t(rows) * size_t(m_cols));
+    m_data.grow(size_t(bytes));
+}
+
+char* PackedRows::startCell(Tag tag, qsizetype payload) {
+    const size_t at = m_data.size;
     // Offsets are 32-bit to keep the index small; a list of 4 GB is no list.
     if (at + size_t(payload) + 1 > std::numeric_limits<quint32>::max())
         throw std::length_error("list too large to show");
     m_start.push_back(quint32(at));
-    m_data.push_back(tag);
+    m_data.grow(at + 1 + size_t(payload));
+    char* p = m_data.data + at;
+    *p = tag;
+    m_data.size = at + 1 + size_t(payload);
+    return p + 1;
 }
 
 void PackedRows::addNull() {
@@ -29,20 +66,17 @@ void PackedRows::addNull() {
 }
 
 void PackedRows::addText(const char* utf8, qsizetype bytes) {
-    startCell(Text, bytes);
-    m_data.insert(m_data.end(), utf8, utf8 + bytes);
+    char* p = startCell(Text, bytes);
+    if (bytes > 0)
+        std::memcpy(p, utf8, size_t(bytes));
 }
 
 void PackedRows::addInteger(qint64 value) {
-    startCell(Integer, sizeof value);
-    const char* p = reinterpret_cast<const char*>(&value);
-    m_data.insert(m_data.end(), p, p + sizeof value);
+    std::memcpy(startCell(Integer, sizeof value), &value, sizeof value);
 }
 
 void PackedRows::addReal(double value) {
-    startCell(Real, sizeof value);
-    const char* p = reinterpret_cast<const char*>(&value);
-    m_data.insert(m_data.end(), p, p + sizeof value);
+    std::memcpy(startCell(Real, sizeof value), &value, sizeof value);
 }
 
 void PackedRows::addEmptyRow() {
@@ -56,9 +90,9 @@ const char* PackedRows::cellData(int row, int col, qsizetype* bytes) const {
     }
     const size_t i = size_t(row) * size_t(m_cols) + size_t(col);
     const size_t begin = m_start[i];
-    const size_t end = i + 1 < m_start.size() ? m_start[i + 1] : m_data.size();
+    const size_t end = i + 1 < m_start.size() ? m_start[i + 1] : m_data.size;
     *bytes = qsizetype(end - begin);
-    return m_data.data() + begin;
+    return m_data.data + begin;
 }
 
 bool PackedRows::isNull(int row, int col) const {

@@ -49,16 +49,29 @@ public:
     };
     Cell cell(int row, int col) const;
     // Bytes held, for a listing's memory figures.
-    size_t bytesUsed() const { return m_data.capacity() + m_start.capacity() * sizeof(quint32); }
+    size_t bytesUsed() const { return m_data.capacity + m_start.capacity() * sizeof(quint32); }
 
 private:
     enum Tag : char { Null, Text, Integer, Real };
-    void startCell(Tag tag, qsizetype payload);
+    // Room for a cell of `payload` bytes after its tag; the tag is written.
+    char* startCell(Tag tag, qsizetype payload);
     const char* cellData(int row, int col, qsizetype* bytes) const;
 
     int m_cols;
     int m_rows = 0;                // only for column-less results
-    std::vector<char> m_data;      // per cell: tag byte, then text or number
+    // Per cell: tag byte, then text or number. Grown with realloc, which can
+    // move a large block's pages instead of copying them, and never zeroed.
+    struct Buffer {
+        char* data = nullptr;
+        size_t size = 0;
+        size_t capacity = 0;
+        Buffer() = default;
+        Buffer(const Buffer& other);
+        Buffer& operator=(const Buffer& other);
+        ~Buffer();
+        void grow(size_t needed);
+    };
+    Buffer m_data;
     std::vector<quint32> m_start;  // start of every cell in m_data
 };
 
