@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer program for the .xls reader with clang, the wrapper and
 # the number formatting instrumented (FreeXL itself is the system library, so
-# crashes inside it are caught, its branches are not guided; asan.supp keeps
-# its known over-reads through memcpy out of the findings), and optionally
+# its branches are not guided, and its own faults are told apart from ours
+# and skipped, see fuzz_xls.cpp), and optionally
 # runs it:
 #   fuzz/build_xls.sh            build into build-fuzz/
 #   fuzz/build_xls.sh run [SEC]  build, then fuzz for SEC seconds (default 60)
