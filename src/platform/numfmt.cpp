@@ -306,6 +306,18 @@ int plainFixedDecimals(const QString& pattern) {
 // to `out` and gives their count, or -1 for the general path.
 constexpr int kPlainFixedMax = 420;
 int plainFixedChars(double value, int decimals, char* out) {
+    // Whole numbers below 10^15 have 15 significant digits already: their
+    // digits, then the zeros of the decimals (quantities and amounts mostly).
+    if (value == std::floor(value) && std::fabs(value) < 1e15 && decimals <= 30) {
+        const auto res = std::to_chars(out, out + 24, static_cast<long long>(value == 0.0 ? 0.0 : value));
+        int o = int(res.ptr - out);
+        if (decimals > 0) {
+            out[o++] = '.';
+            for (int i = 0; i < decimals; ++i)
+                out[o++] = '0';
+        }
+        return o;
+    }
     char digits[32];
     int count = 0;
     int intDigits = 0;

@@ -164,3 +164,20 @@ TEST(Gbk, UnmappableAndTruncatedTextIsMarkedNotLost) {
 }
 
 }  // namespace
+
+// A column's pattern writes the same texts as FormatFloat, as UTF-8 and as
+// the value they read back as, for whole and broken numbers alike.
+TEST(NumFmtNumberPattern, AgreesWithFormatFloat) {
+    const double values[] = {0.0, -0.0, 2000.0, -3.0, 999999999999999.0, 1e15, 2.675, 1.005, -0.004, 640.87, 1e-7};
+    for (const char* pattern : {"0", "0.00", "0.000", "#,##0.00"}) {
+        const platform::NumberPattern p{QString::fromLatin1(pattern)};
+        for (double v : values) {
+            const QString text = platform::FormatFloat(QString::fromLatin1(pattern), v);
+            QByteArray utf8;
+            p.appendUtf8(v, utf8);
+            EXPECT_EQ(QString::fromUtf8(utf8), text) << pattern << " " << v;
+            EXPECT_EQ(p.text(v), text);
+            EXPECT_EQ(p.shownValue(v).value_or(-1), QString(text).remove(',').toDouble()) << pattern << " " << v;
+        }
+    }
+}
