@@ -200,8 +200,7 @@ BENCHMARK(BM_DeleteLinkedBill)->UseManualTime()->Iterations(20)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication qapp(argc, argv);
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
@@ -229,8 +228,7 @@ int main(int argc, char** argv) {
             g_linkedBills.push_back(q.value(0).toLongLong());
         std::printf("customer %s, contract %s, days %s to %s\n", qPrintable(g_topCustomer), qPrintable(g_topContract),
                     qPrintable(g_first.toString(Qt::ISODate)), qPrintable(g_last.toString(Qt::ISODate)));
-        if (sqlite3_open_v2(path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2 failed");
+        g_raw = bench::openRaw(path, SQLITE_OPEN_READWRITE);
         sqlite3_busy_timeout(g_raw, 5000);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_accounts: %s\n", e.what());

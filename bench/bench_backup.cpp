@@ -12,11 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdb.h"
-#include "peakmemory.h"
+#include "interleaved.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -79,56 +78,26 @@ void BM_RefuseJunkRestore(benchmark::State& state) {
             f.write(chunk);
     }
     const QString database = dir.filePath(QStringLiteral("deruro.db"));
-    double oursMs = 0, floorMs = 0;
-    long long oursPeak = 0, floorPeak = 0;
-    int n = 0;
     auto ours = [&] {
-        bench::PeakMemory peak;
-        QElapsedTimer t;
-        t.start();
         try {
             core::PrepareRestore(junk, database);
             state.SkipWithError("the junk file was taken");
         } catch (const core::BackupError&) {
         }
-        const double ms = t.nsecsElapsed() / 1e6;
-        oursPeak = std::max(oursPeak, peak.riseKb());
-        return ms;
     };
     // SQLite's own way to find out: open the file, read the schema.
     auto floor = [&] {
-        bench::PeakMemory peak;
-        QElapsedTimer t;
-        t.start();
         sqlite3* h = nullptr;
         sqlite3_open_v2(QFile::encodeName(junk).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
         const int rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         sqlite3_close(h);
-        const double ms = t.nsecsElapsed() / 1e6;
         if (rc != SQLITE_NOTADB)
             state.SkipWithError("SQLite read the junk file");
-        floorPeak = std::max(floorPeak, peak.riseKb());
-        return ms;
     };
-    for (auto _ : state) {
-        double a = 0, b = 0;
-        if (n++ % 2 == 0) {
-            a = ours();
-            b = floor();
-        } else {
-            b = floor();
-            a = ours();
-        }
-        oursMs += a;
-        floorMs += b;
-        state.SetIterationTime(a / 1000.0);
-    }
+    bench::Interleaved turns;
+    turns.run(state, ours, floor);
     state.counters["MB"] = g_junkMb;
-    state.counters["ms"] = oursMs / std::max(1, n);
-    state.counters["floor_ms"] = floorMs / std::max(1, n);
-    state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
-    state.counters["peak_kb"] = double(oursPeak);
-    state.counters["floor_peak_kb"] = double(floorPeak);
+    turns.report(state);
     // Nothing was copied beside the database.
     state.counters["left_files"] = double(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() - 1);
 }

@@ -39,7 +39,7 @@
 #include "sales/salebill.h"
 #include "sales/salequote.h"
 #include "benchdb.h"
-#include "peakmemory.h"
+#include "interleaved.h"
 #include "rawsqlite.h"
 
 namespace {
@@ -131,13 +131,10 @@ void BM_CellEditorOpen(benchmark::State& state) {
         return t.nsecsElapsed() / 1e6;
     };
     auto ours = [&] {
-        bench::PeakMemory peak;
-        QElapsedTimer t;
-        t.start();
-        view->table()->edit(at);
-        QApplication::processEvents();  // shown and painted
-        const double ms = t.nsecsElapsed() / 1e6;
-        oursPeak = std::max(oursPeak, peak.riseKb());
+        const double ms = bench::timedMs(oursPeak, [&] {
+            view->table()->edit(at);
+            QApplication::processEvents();  // shown and painted
+        });
         auto* combo = view->table()->viewport()->findChild<QComboBox*>();
         if (!combo) {
             state.SkipWithError("no list editor opened");
@@ -148,15 +145,7 @@ void BM_CellEditorOpen(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return ms;
     };
-    auto floor = [&] {
-        bench::PeakMemory peak;
-        QElapsedTimer t;
-        t.start();
-        floorRows = bench::rawRead(g_raw, sql, params);
-        const double ms = t.nsecsElapsed() / 1e6;
-        floorPeak = std::max(floorPeak, peak.riseKb());
-        return ms;
-    };
+    auto floor = [&] { return bench::timedMs(floorPeak, [&] { floorRows = bench::rawRead(g_raw, sql, params); }); };
     for (auto _ : state) {
         double a = 0, b = 0, r = 0;
         if (n % 2 == 0) {
@@ -200,15 +189,10 @@ void cellLists(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_CellEditorOpen)->Apply(cellLists)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-bool quietMessages(const QString&, const QString&) {
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication qapp(argc, argv);
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
@@ -219,13 +203,12 @@ int main(int argc, char** argv) {
         t.start();
         app::InitDatabase(path);  // the first start builds the missing indexes
         std::fprintf(stderr, "database opened in %.1f s\n", t.elapsed() / 1000.0);
-        if (sqlite3_open_v2(path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2 failed");
+        g_raw = bench::openRaw(path, SQLITE_OPEN_READONLY);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_celllists: %s\n", e.what());
         return 1;
     }
-    platform::setMessageHook(&quietMessages);
+    bench::QuietMessages quiet;
     g_quote = std::make_unique<sales::TfrmSaleQuote>();
     g_bill = std::make_unique<sales::TfrmSaleBill>();
     for (QWidget* w : {static_cast<QWidget*>(g_quote.get()), static_cast<QWidget*>(g_bill.get())}) {

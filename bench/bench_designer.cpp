@@ -119,21 +119,12 @@ BENCHMARK(BM_SelectAndRepaint)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     // Takes --db like every benchmark program, so one command line runs them
     // all, but reads no database: it builds its template in memory.
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     if (bench::helpAsked(args, "bench_designer [--db=FILE, not read] [benchmark flags]\n  builds its template in memory and reads no database; --db is accepted and not used."))
         return 0;
-    if (!args.db.isEmpty())
-        std::fprintf(stderr, "bench_designer: reads no database (%s not used): it builds its template in memory\n", qPrintable(args.db));
-    int n = int(args.rest.size());
-    benchmark::Initialize(&n, args.rest.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.rest.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarksReadingNoDatabase(args, "bench_designer", "its template");
 }

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdb.h"
+#include "rawsqlite.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -203,15 +204,10 @@ void BM_PaymentCustomerExit(benchmark::State& state) {
 }
 BENCHMARK(BM_PaymentCustomerExit)->Unit(benchmark::kMillisecond);
 
-bool quietMessages(const QString&, const QString&) {
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication qapp(argc, argv);
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     QTemporaryDir tmp;
@@ -221,8 +217,7 @@ int main(int argc, char** argv) {
         // indexes the figures would measure full scans, so say which are missing.
         db().open(path, false);
         core::LoadSysParas();
-        if (sqlite3_open_v2(path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2 failed");
+        g_raw = bench::openRaw(path, SQLITE_OPEN_READONLY);
         const QStringList missing = app::MissingIndexStatements(db());
         for (const QString& sql : missing)
             std::fprintf(stderr, "bench_payment: the file lacks index %s (start the program on a copy "
@@ -234,7 +229,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "keys: customer %s, contract %s, invoice %s\n", qPrintable(customer()),
                  qPrintable(contract()), qPrintable(invoice()));
-    platform::setMessageHook(&quietMessages);
+    bench::QuietMessages quiet;
     bench::runBenchmarks(args);
     sqlite3_close(g_raw);
     db().close();

@@ -87,10 +87,6 @@ std::unique_ptr<MemoryDataset> billRows(int n) {
     return ds;
 }
 
-bool quietMessages(const QString&, const QString&) {
-    return true;
-}
-
 // A runtime with the bill template, its variables and n detail records.
 struct BillReport {
     explicit BillReport(int n) : rows(billRows(n)) {
@@ -114,9 +110,13 @@ void reportRates(benchmark::State& state, long long pages, int n, int lastPageCo
     state.SetComplexityN(n);
 }
 
-// Both passes and the page files, as a preview or print does it.
-void BM_BuildBillPages(benchmark::State& state) {
-    platform::setMessageHook(&quietMessages);
+// 1,000 to 50,000 detail records, in ms, with the growth fitted to n.
+void billSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
+// Both passes and the page files of range(0) detail records, each iteration.
+void buildBillPages(benchmark::State& state) {
     const int n = int(state.range(0));
     BillReport report(n);
     long long pages = 0;
@@ -130,61 +130,37 @@ void BM_BuildBillPages(benchmark::State& state) {
         report.rt.ClearTempFolder();
     }
     reportRates(state, pages, n, report.rt.PageCount());
-    platform::setMessageHook(nullptr);
 }
-BENCHMARK(BM_BuildBillPages)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+
+// Both passes and the page files, as a preview or print does it.
+void BM_BuildBillPages(benchmark::State& state) {
+    bench::QuietMessages quiet;
+    buildBillPages(state);
+}
+BENCHMARK(BM_BuildBillPages)->Apply(billSizes);
 
 // The same with the progress window of a preview or print: "第 n 页" shown
 // while the pages are written.
 void BM_BuildBillPagesWithProgress(benchmark::State& state) {
-    platform::setMessageHook(&quietMessages);
+    bench::QuietMessages quiet;
     const RuntimeHooks saved = ReportRuntimeHooks();
     InstallProgressWindow();
-    const int n = int(state.range(0));
-    BillReport report(n);
-    long long pages = 0;
-    for (auto _ : state) {
-        QString error, detail;
-        if (!report.rt.BuildAllPages(&error, &detail)) {
-            state.SkipWithError(detail.toStdString().c_str());
-            break;
-        }
-        pages += report.rt.PageCount();
-        report.rt.ClearTempFolder();
-    }
-    reportRates(state, pages, n, report.rt.PageCount());
+    buildBillPages(state);
     ReportRuntimeHooks() = saved;
-    platform::setMessageHook(nullptr);
 }
-BENCHMARK(BM_BuildBillPagesWithProgress)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildBillPagesWithProgress)->Apply(billSizes);
 
 // The counting pass alone: filling, measuring and breaking, no disk.
 void BM_CountBillPages(benchmark::State& state) {
-    platform::setMessageHook(&quietMessages);
+    bench::QuietMessages quiet;
     const int n = int(state.range(0));
     BillReport report(n);
     long long pages = 0;
     for (auto _ : state)
         pages += report.rt.BuildPages(0, 0);
     reportRates(state, pages, n, report.rt.PageCount());
-    platform::setMessageHook(nullptr);
 }
-BENCHMARK(BM_CountBillPages)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_CountBillPages)->Apply(billSizes);
 
 // The highest resident memory of the process so far, in MiB.
 double peakMemoryMiB() {
@@ -229,7 +205,7 @@ void reportPdf(benchmark::State& state, long long pages, int pageCount, const QS
 // The print job into a PDF file: every page file read back and drawn, then
 // the fonts' text maps written from what was drawn.
 void BM_PrintBillPdf(benchmark::State& state) {
-    platform::setMessageHook(&quietMessages);
+    bench::QuietMessages quiet;
     FiftyPageBill bill;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bill.pdf"));
@@ -246,14 +222,13 @@ void BM_PrintBillPdf(benchmark::State& state) {
     }
     PrintOutput() = {};
     reportPdf(state, pages, bill.pages(), file, timer);
-    platform::setMessageHook(nullptr);
 }
 BENCHMARK(BM_PrintBillPdf)->Unit(benchmark::kMillisecond);
 
 // The floor: Qt's PDF writer drawing the same page files, nothing noted,
 // no maps written.
 void BM_QtPdfWriterAlone(benchmark::State& state) {
-    platform::setMessageHook(&quietMessages);
+    bench::QuietMessages quiet;
     FiftyPageBill bill;
     TReportRunTime& rt = bill.report->rt;
     QTemporaryDir dir;
@@ -279,15 +254,13 @@ void BM_QtPdfWriterAlone(benchmark::State& state) {
         pages += rt.PageCount();
     }
     reportPdf(state, pages, bill.pages(), file, timer);
-    platform::setMessageHook(nullptr);
 }
 BENCHMARK(BM_QtPdfWriterAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     // The Windows faces of templates drawn in the CJK font, as the program does.
     platform::installFontSubstitutions();
@@ -296,13 +269,5 @@ int main(int argc, char** argv) {
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     if (bench::helpAsked(args, "bench_report [--db=FILE, not read] [benchmark flags]\n  builds its bill-shaped records in memory and reads no database; --db is accepted and not used."))
         return 0;
-    if (!args.db.isEmpty())
-        std::fprintf(stderr, "bench_report: reads no database (%s not used): it builds its bill-shaped records in memory\n", qPrintable(args.db));
-    int n = int(args.rest.size());
-    benchmark::Initialize(&n, args.rest.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.rest.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarksReadingNoDatabase(args, "bench_report", "its bill-shaped records");
 }

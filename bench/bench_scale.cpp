@@ -48,7 +48,7 @@
 #include "sales/quotestore.h"
 #include "sales/salequote.h"
 #include "benchdb.h"
-#include "peakmemory.h"
+#include "interleaved.h"
 #include "statementtrace.h"
 #include "rawsqlite.h"
 
@@ -209,48 +209,12 @@ void BM_QuoteWindowOpen200Lines(benchmark::State& state) {
     };
     open();  // the statements are prepared and the pages read once, for both
     const bench::TracedStatements traced = bench::traceStatements(bench::programConnection(), open);
-    double oursMs = 0, floorMs = 0;
-    long long oursPeak = 0, floorPeak = 0;
-    int n = 0;
-    auto ours = [&] {
-        bench::PeakMemory peak;
-        QElapsedTimer t;
-        t.start();
-        open();
-        const double ms = t.nsecsElapsed() / 1e6;
-        oursPeak = std::max(oursPeak, peak.riseKb());
-        return ms;
-    };
-    auto floor = [&] {
-        bench::PeakMemory peak;
-        QElapsedTimer t;
-        t.start();
-        bench::replayStatements(g_raw, traced.reads);
-        const double ms = t.nsecsElapsed() / 1e6;
-        floorPeak = std::max(floorPeak, peak.riseKb());
-        return ms;
-    };
-    for (auto _ : state) {
-        double a = 0, b = 0;
-        if (n++ % 2 == 0) {
-            a = ours();
-            b = floor();
-        } else {
-            b = floor();
-            a = ours();
-        }
-        oursMs += a;
-        floorMs += b;
-        state.SetIterationTime(a / 1000.0);
-    }
-    state.counters["ms"] = oursMs / std::max(1, n);
-    state.counters["floor_ms"] = floorMs / std::max(1, n);
-    state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
+    bench::Interleaved turns;
+    turns.run(state, open, [&] { bench::replayStatements(g_raw, traced.reads); });
+    turns.report(state);
     state.counters["statements"] = traced.reads.size();
     state.counters["writes"] = traced.writes;
     state.counters["bare_window_ms"] = bareMs;
-    state.counters["peak_kb"] = double(oursPeak);
-    state.counters["floor_peak_kb"] = double(floorPeak);
     state.counters["customers"] = double(db().scalar(QStringLiteral("SELECT COUNT(*) FROM picuslink")).toLongLong());
 }
 BENCHMARK(BM_QuoteWindowOpen200Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -261,18 +225,10 @@ BENCHMARK(BM_QuoteWindowOpen200Lines)->UseManualTime()->Unit(benchmark::kMillise
 // is SQLite reading the customer statement. Interleaved.
 void BM_CustomerBoxFill(benchmark::State& state) {
     const QString sql = QStringLiteral("SELECT DISTINCT fname FROM picuslink WHERE FParentID<>0 AND FHide=0");
-    double oursMs = 0, floorMs = 0, itemsMs = 0;
-    long long oursPeak = 0, floorPeak = 0, itemsPeak = 0;
-    int n = 0, rows = 0;
-    auto timed = [](long long& peakKb, auto&& work) {
-        bench::PeakMemory peak;
-        QElapsedTimer t;
-        t.start();
-        work();
-        const double ms = t.nsecsElapsed() / 1e6;
-        peakKb = std::max(peakKb, peak.riseKb());
-        return ms;
-    };
+    bench::Interleaved turns;
+    double itemsMs = 0;
+    long long itemsPeak = 0;
+    int rows = 0;
     auto ours = [&] {
         QComboBox box;
         box.setEditable(true);
@@ -288,25 +244,12 @@ void BM_CustomerBoxFill(benchmark::State& state) {
     };
     auto floor = [&] { bench::rawRead(g_raw, sql); };
     for (auto _ : state) {
-        double a = 0;
-        if (n++ % 2 == 0) {
-            a = timed(oursPeak, ours);
-            floorMs += timed(floorPeak, floor);
-        } else {
-            floorMs += timed(floorPeak, floor);
-            a = timed(oursPeak, ours);
-        }
-        oursMs += a;
-        itemsMs += timed(itemsPeak, items);
-        state.SetIterationTime(a / 1000.0);
+        turns.turn(state, ours, floor);
+        itemsMs += bench::timedMs(itemsPeak, items);
     }
-    state.counters["ms"] = oursMs / std::max(1, n);
-    state.counters["floor_ms"] = floorMs / std::max(1, n);
-    state.counters["ratio"] = floorMs > 0 ? oursMs / floorMs : 0;
-    state.counters["items_ms"] = itemsMs / std::max(1, n);
+    turns.report(state);
+    state.counters["items_ms"] = itemsMs / std::max(1, turns.n);
     state.counters["rows"] = rows;
-    state.counters["peak_kb"] = double(oursPeak);
-    state.counters["floor_peak_kb"] = double(floorPeak);
     state.counters["items_peak_kb"] = double(itemsPeak);
 }
 BENCHMARK(BM_CustomerBoxFill)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
@@ -573,15 +516,10 @@ QString makeQuote200() {
     return QString::number(key);
 }
 
-bool quietMessages(const QString&, const QString&) {
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication qapp(argc, argv);
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv);
     if (bench::helpAsked(args, "bench_scale [--db=FILE] [benchmark flags]\n  --db=FILE (or $VELTRANO_BENCH_DB): a database written by datagen, copied first;\n  without one a smaller set ($VELTRANO_BENCH_SCALE, default 0.1) is generated."))
@@ -602,13 +540,12 @@ int main(int argc, char** argv) {
             std::printf("first start: %d missing indexes built in %.2f s\n", missing, t.elapsed() / 1000.0);
         }
         g_quote200 = makeQuote200();
-        if (sqlite3_open_v2(g_path.toUtf8().constData(), &g_raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2 failed");
+        g_raw = bench::openRaw(g_path, SQLITE_OPEN_READONLY);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_scale: %s\n", e.what());
         return 1;
     }
-    platform::setMessageHook(&quietMessages);
+    bench::QuietMessages quiet;
     bench::runBenchmarks(args);
     sqlite3_close(g_raw);
     db().close();

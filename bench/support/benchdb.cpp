@@ -2,6 +2,7 @@
 
 #include "app/database_setup.h"
 #include "platform/database.h"
+#include "platform/messages.h"
 #include "synthetic/syntheticdata.h"
 
 #include <benchmark/benchmark.h>
@@ -71,11 +72,43 @@ bool helpAsked(const BenchArgs& args, const char* usage) {
     return false;
 }
 
+void preferOffscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+namespace {
+bool answerYes(const QString&, const QString&) {
+    return true;
+}
+}  // namespace
+
+QuietMessages::QuietMessages() {
+    platform::setMessageHook(&answerYes);
+}
+
+QuietMessages::~QuietMessages() {
+    platform::setMessageHook(nullptr);
+}
+
 void runBenchmarks(BenchArgs& args) {
     int n = int(args.rest.size());
     benchmark::Initialize(&n, args.rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+}
+
+int runBenchmarksReadingNoDatabase(BenchArgs& args, const char* program, const char* builds) {
+    if (!args.db.isEmpty())
+        std::fprintf(stderr, "%s: reads no database (%s not used): it builds %s in memory\n", program,
+                     qPrintable(args.db), builds);
+    int n = int(args.rest.size());
+    benchmark::Initialize(&n, args.rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.rest.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench

@@ -35,7 +35,27 @@ QString benchDatabase(const QString& given, const QTemporaryDir& dir, double def
 // made or copied.
 bool helpAsked(const BenchArgs& args, const char* usage);
 
+// The offscreen platform unless QT_QPA_PLATFORM names one; before the
+// application object is made.
+void preferOffscreen();
+
+// Message boxes answered "yes" without being shown while it lives, so that
+// a window's messages do not stop a benchmark.
+class QuietMessages {
+public:
+    QuietMessages();
+    ~QuietMessages();
+    QuietMessages(const QuietMessages&) = delete;
+    QuietMessages& operator=(const QuietMessages&) = delete;
+};
+
 // Runs the registered benchmarks with the remaining arguments.
 void runBenchmarks(BenchArgs& args);
+
+// For a program that builds what it measures in memory (`builds`, as in "it
+// builds <builds> in memory"): says that a given --db is not read, then runs
+// the benchmarks. The program's exit code: 1 for an argument Google Benchmark
+// does not know.
+int runBenchmarksReadingNoDatabase(BenchArgs& args, const char* program, const char* builds);
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace bench {
 
@@ -21,6 +22,15 @@ void bindAll(sqlite3_stmt* st, const QVariantList& params) {
             sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         }
     }
+}
+
+sqlite3* openRaw(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("sqlite3_open_v2 failed");
+    }
+    return db;
 }
 
 long long rawRead(sqlite3* db, const QString& sql, const QVariantList& params) {

@@ -9,6 +9,10 @@ struct sqlite3_stmt;
 
 namespace bench {
 
+// A connection of its own to the file (SQLITE_OPEN_READONLY or _READWRITE);
+// throws when it cannot be opened.
+sqlite3* openRaw(const QString& path, int flags);
+
 // Binds the values to the statement's parameters in order: whole numbers as
 // integers, reals as reals, everything else as text.
 void bindAll(sqlite3_stmt* st, const QVariantList& params);
