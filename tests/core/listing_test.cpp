@@ -169,15 +169,21 @@ TEST(Listing, FillPutsRowsAndTheirAttributesIntoTheGrid) {
                                              "\t所有合计\t1.00\t2.00\t\n"));
 }
 
-}  // namespace
-
-TEST(Listing, ASortedFlatListingKeepsItsRowNumbersInOrder) {
+// A sortable flat listing: customer, and amount totalled under "合计".
+Listing sortableAmounts() {
     Listing l;
     l.sortable = true;
     l.columns = {textColumn(QStringLiteral("客户名称"), 0),
                  numberColumn(QStringLiteral("金额"), 1, NumberFormat::Amount).totalled()};
     l.captionColumn = 1;
     l.footerCaption = QStringLiteral("合计");
+    return l;
+}
+
+}  // namespace
+
+TEST(Listing, ASortedFlatListingKeepsItsRowNumbersInOrder) {
+    const Listing l = sortableAmounts();
     const QList<QVariantList> recs = {{"甲", 5.0}, {"乙", 30.0}, {"丙", 200.0}};
     platform::GridModel grid;
     fillGrid(grid, computeListing(l, recs, formats("0", "0.00")));
@@ -224,12 +230,7 @@ TEST(Listing, DetailRowsKeepTheirValuesAndMakeTextsWhenAsked) {
 // A packed flat listing in a grid: a caption sort moves whole rows, a
 // written cell stays with its row, and the grid shows the listing's texts.
 TEST(Listing, AFilledGridSortsAndChangesPackedRows) {
-    Listing l;
-    l.sortable = true;
-    l.columns = {textColumn(QStringLiteral("客户名称"), 0),
-                 numberColumn(QStringLiteral("金额"), 1, NumberFormat::Amount).totalled()};
-    l.captionColumn = 1;
-    l.footerCaption = QStringLiteral("合计");
+    const Listing l = sortableAmounts();
     QList<QVariantList> recs;
     for (int i = 0; i < 1000; ++i)
         recs << QVariantList{QStringLiteral("户%1").arg(i), double((i * 37) % 1000) + 0.5};

@@ -553,14 +553,7 @@ TEST_F(DesignerFromPreview, WithoutTemplateEditingADoubleClickOpensNoEditor) {
         rt.SetDataset(QStringLiteral("qx"), &rows);   // a preview drops the registrations
         bool opened = !editVlt;
         SetPreviewTestHook([&](TPreviewForm& f) {
-            f.Zoom100();
-            TReportControl* c = f.ReportControl();
-            const TRect r = c->Table().CellAt(0, 0)->CellRect();
-            const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(at), c->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(c, &e);
-            opened = c->EditorWindow() != nullptr;
+            opened = runtimetest::doubleClickFirstCell(f);
         });
         rt.PreviewReport(true);
         EXPECT_EQ(opened, editVlt);

@@ -3,6 +3,8 @@
 // measurer that makes every text one fixed-height line.
 #include "platform/messages.h"
 #include "report/celltext.h"
+#include "report/preview.h"
+#include "report/reportcontrol.h"
 #include "report/reportruntime.h"
 #include "report/reporttable.h"
 #include "report/templatefile.h"
@@ -10,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <QStringList>
@@ -135,5 +139,18 @@ private:
     }
     report::TReportRunTime& m_rt;
 };
+
+// A preview at 100% double-clicked in the middle of the first cell, as a
+// user opens a cell's editor; true when an editor window opened.
+inline bool doubleClickFirstCell(report::TPreviewForm& f) {
+    f.Zoom100();
+    report::TReportControl* c = f.ReportControl();
+    const report::TRect r = c->Table().CellAt(0, 0)->CellRect();
+    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(at), c->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c, &e);
+    return c->EditorWindow() != nullptr;
+}
 
 }  // namespace runtimetest

@@ -74,18 +74,24 @@ protected:
                     QStringLiteral("上海市小木桥路681号5楼")});
     }
 
+    // The header fields a quote and a bill share, mixed Latin and Chinese.
+    template <class Header>
+    void fillHeader(Header& h, const QString& billNo, const QDate& date, const QString& memo) {
+        h.customer = customer;
+        h.contractNo = QStringLiteral("HT-2026-004");
+        h.billNo = billNo;
+        h.date = date;
+        h.address = QStringLiteral("工地2号仓 Gate B");
+        h.memo = memo;
+        h.zhidan = QStringLiteral("王小力");
+        h.jingshou = QStringLiteral("Li Ming");
+        h.yewuyuan = QStringLiteral("金大人");
+    }
+
     QString printQuote() {
         QuoteDocument doc;
-        doc.header.customer = customer;
-        doc.header.contractNo = QStringLiteral("HT-2026-004");
-        doc.header.billNo = NextQuoteNumber();
-        doc.header.date = QDate(2026, 12, 1);
+        fillHeader(doc.header, NextQuoteNumber(), QDate(2026, 12, 1), QStringLiteral("含税 VAT 13%"));
         doc.header.validDate = QDate(2026, 12, 31);
-        doc.header.address = QStringLiteral("工地2号仓 Gate B");
-        doc.header.memo = QStringLiteral("含税 VAT 13%");
-        doc.header.zhidan = QStringLiteral("王小力");
-        doc.header.jingshou = QStringLiteral("Li Ming");
-        doc.header.yewuyuan = QStringLiteral("金大人");
         for (const QStringList& values : {kCableLine, kControlLine})
             doc.lines.push_back(productLine<QuoteLine>(QcName, QcModel, QcSpec, QcQty, QcUnit, QcPrice, QcAmount,
                                                        QcDescription, values));
@@ -98,16 +104,8 @@ protected:
 
     QString printBill() {
         BillDocument doc;
-        doc.header.customer = customer;
-        doc.header.contractNo = QStringLiteral("HT-2026-004");
-        doc.header.billNo = NextBillNumber();
-        doc.header.date = QDate(2026, 12, 3);
-        doc.header.address = QStringLiteral("工地2号仓 Gate B");
+        fillHeader(doc.header, NextBillNumber(), QDate(2026, 12, 3), QStringLiteral("页 小 日 力"));
         doc.header.chepai = QStringLiteral("FP20260042");
-        doc.header.memo = QStringLiteral("页 小 日 力");
-        doc.header.zhidan = QStringLiteral("王小力");
-        doc.header.jingshou = QStringLiteral("Li Ming");
-        doc.header.yewuyuan = QStringLiteral("金大人");
         for (const QStringList& values : {kCableLine, kControlLine})
             doc.lines.push_back(productLine<BillLine>(BcName, BcModel, BcSpec, BcQty, BcUnit, BcPrice, BcAmount,
                                                       BcDescription, values));
