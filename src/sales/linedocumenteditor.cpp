@@ -11,11 +11,14 @@
 #include "platform/longlist.h"
 #include "platform/messages.h"
 #include "platform/packedrows.h"
+#include "platform/typeahead.h"
+#include "sales/documentprint.h"
 #include "sales/documentlists.h"
 #include "sales/linegrid.h"
 #include "sales/recentpricepanel.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +196,70 @@ void LineDocumentEditor::focusCustomer() {
 
 void LineDocumentEditor::NewDocumentFields() {
     resetLineRows(*gridModel);
+    for (QLineEdit* e : {edaddress, edchepai, edmemo})
+        e->clear();
+    for (QComboBox* c : {edzhidan, edjingshou, edyewuyuan})
+        c->setEditText(QString());
+}
+
+void LineDocumentEditor::addTitleCommand(QToolButton* button, const std::function<void()>& command) {
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, Qt::white);
+    button->setPalette(pal);
+    titleButtons()->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this, command] { guarded(command); });
+}
+
+void LineDocumentEditor::buildCommonHeaderFields() {
+    edaddress = textBox(this, "edaddress");
+    edchepai = textBox(this, "edchepai");
+    edmemo = textBox(this, "edmemo");
+    edzhidan = listBox(this, "edzhidan");
+    edjingshou = listBox(this, "edjingshou");
+    edyewuyuan = listBox(this, "edyewuyuan");
+    for (QComboBox* names : {edzhidan, edjingshou, edyewuyuan})
+        platform::setDropDownWhileTyping(names);
+}
+
+void LineDocumentEditor::layHeader(std::initializer_list<HeaderField> fields,
+                                   std::initializer_list<QWidget*> tabOrder) {
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(6);
+    form->setVerticalSpacing(3);
+    for (const HeaderField& f : fields) {
+        auto* l = new QLabel(f.label, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(f.field);
+        form->addWidget(l, f.row, f.pair * 2);
+        form->addWidget(f.field, f.row, f.pair * 2 + 1);
+    }
+    form->setColumnStretch(1, 3);
+    form->setColumnStretch(3, 2);
+    form->setColumnStretch(5, 2);
+    form->setColumnStretch(7, 2);
+    headerArea()->addLayout(form);
+
+    QWidget* before = nullptr;
+    for (QWidget* w : tabOrder) {
+        if (before)
+            setTabOrder(before, w);
+        before = w;
+    }
+    if (before)
+        setTabOrder(before, advgrid);
+}
+
+bool LineDocumentEditor::tookSave(const DocumentSaveResult& r) {
+    if (!r.saved()) {
+        showRefusal(r.refusal);
+        return false;
+    }
+    takeStoredKey(r.interId, r.billNo);
+    return true;
+}
+
+void LineDocumentEditor::runPrint(const DocumentPrintData& data, bool print, bool flag) {
+    core::RunReport(data.names, data.values, data.query, kind().templateName, print, flag);
 }
 
 QStringList LineDocumentEditor::inputTexts() const {

@@ -10,11 +10,14 @@
 #include "sales/documentlists.h"
 #include "sales/documentstore.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QPointer>
 
-class QComboBox;
+#include <initializer_list>
+
 class QLabel;
-class QLineEdit;
 class QToolButton;
 
 namespace platform {
@@ -25,6 +28,7 @@ class PackedRows;
 
 namespace sales {
 
+struct DocumentPrintData;
 class RecentPricePanel;
 
 class LineDocumentEditor : public DocumentFrame {
@@ -42,6 +46,14 @@ public:
     QToolButton* sbmoveup = nullptr;
     QToolButton* sbmovedown = nullptr;
     QToolButton* sbexcel = nullptr;
+
+    // The header fields both documents have, made by buildCommonHeaderFields.
+    QLineEdit* edaddress = nullptr;
+    QLineEdit* edchepai = nullptr;
+    QLineEdit* edmemo = nullptr;
+    QComboBox* edzhidan = nullptr;
+    QComboBox* edjingshou = nullptr;
+    QComboBox* edyewuyuan = nullptr;
 
     // The totals below the grid; plirun only where the kind has a profit.
     QLabel* pqty = nullptr;
@@ -71,6 +83,37 @@ protected:
     // The current cell moved: the cell's editor, and the recent prices of
     // the row.
     virtual void currentCellMoved(int col, int row);
+
+    // A command of the window's own in the title panel, in white like the
+    // frame's commands; `command` runs guarded.
+    void addTitleCommand(QToolButton* button, const std::function<void()>& command);
+
+    // Makes the common header fields, after the window's own ones; the
+    // names boxes offer the stored names while the user types.
+    void buildCommonHeaderFields();
+    // A header field with its label in column pair `pair` of the header's
+    // four label-and-field pairs.
+    struct HeaderField {
+        int row;
+        int pair;
+        QString label;
+        QWidget* field;
+    };
+    // Lays the header out from its fields and sets the tab order, which
+    // follows the header as read and then goes to the grid.
+    void layHeader(std::initializer_list<HeaderField> fields, std::initializer_list<QWidget*> tabOrder);
+
+    // The customer, the number, the date and the common fields, into and
+    // from a quote's or bill's header.
+    template <class Header>
+    void readCommonHeader(Header& h) const;
+    template <class Header>
+    void showCommonHeader(const Header& h);
+
+    // A save's result: the refusal shown, or the stored key and number
+    // taken; true when the document was written.
+    bool tookSave(const DocumentSaveResult& r);
+    void runPrint(const DocumentPrintData& data, bool print, bool flag);
 
     bool braceStartsNewDocument() const override { return true; }
     bool keepsEnter(QWidget* w) const override;
@@ -110,5 +153,29 @@ private:
 
     QPointer<QWidget> m_picker;
 };
+
+template <class Header>
+void LineDocumentEditor::readCommonHeader(Header& h) const {
+    h.customer = edcs->currentText();
+    h.billNo = edBillNo->text();
+    h.date = eddate->date();
+    h.address = edaddress->text();
+    h.chepai = edchepai->text();
+    h.memo = edmemo->text();
+    h.zhidan = edzhidan->currentText();
+    h.jingshou = edjingshou->currentText();
+    h.yewuyuan = edyewuyuan->currentText();
+}
+
+template <class Header>
+void LineDocumentEditor::showCommonHeader(const Header& h) {
+    edcs->setEditText(h.customer);
+    edaddress->setText(h.address);
+    edchepai->setText(h.chepai);
+    edmemo->setText(h.memo);
+    edzhidan->setEditText(h.zhidan);
+    edjingshou->setEditText(h.jingshou);
+    edyewuyuan->setEditText(h.yewuyuan);
+}
 
 }  // namespace sales

@@ -29,13 +29,7 @@ TfrmSaleBill::TfrmSaleBill(QWidget* parent) : LineDocumentEditor(billKind(), par
     setWindowTitle(QStringLiteral("销售(送货)单"));
     spImport = documentCommandButton(QStringLiteral("引入"), QStringLiteral("从报价单引入"), this);
     spImport->setObjectName(QStringLiteral("spImport"));
-    {
-        QPalette pal = spImport->palette();
-        pal.setColor(QPalette::ButtonText, Qt::white);
-        spImport->setPalette(pal);
-    }
-    titleButtons()->addWidget(spImport);
-    connect(spImport, &QToolButton::clicked, this, [this] { guarded([this] { spImportClick(); }); });
+    addTitleCommand(spImport, [this] { spImportClick(); });
 
     buildHeader();
     // Layout, lists and a new bill are set up at creation, so that an opener
@@ -49,53 +43,25 @@ TfrmSaleBill::TfrmSaleBill(QWidget* parent) : LineDocumentEditor(billKind(), par
 }
 
 void TfrmSaleBill::buildHeader() {
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(6);
-    form->setVerticalSpacing(3);
     edcontractno = listBox(this, "edcontractno");
     edinvoice = new QComboBox(this);
     edinvoice->setObjectName(QStringLiteral("edinvoice"));
     edinvoice->addItems(kInvoiceStates);
     edinvoice->setCurrentIndex(-1);
-    edaddress = textBox(this, "edaddress");
-    edchepai = textBox(this, "edchepai");
-    edmemo = textBox(this, "edmemo");
-    edzhidan = listBox(this, "edzhidan");
-    edjingshou = listBox(this, "edjingshou");
-    edyewuyuan = listBox(this, "edyewuyuan");
-    for (QComboBox* names : {edzhidan, edjingshou, edyewuyuan})
-        platform::setDropDownWhileTyping(names);
-
-    auto put = [&](int row, int pair, const QString& label, QWidget* w) {
-        auto* l = new QLabel(label, this);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setBuddy(w);
-        form->addWidget(l, row, pair * 2);
-        form->addWidget(w, row, pair * 2 + 1);
-    };
-    put(0, 0, QStringLiteral("客户名称:"), edcs);
-    put(0, 1, QStringLiteral("合同号:"), edcontractno);
-    put(0, 2, QStringLiteral("单号:"), edBillNo);
-    put(0, 3, QStringLiteral("日期:"), eddate);
-    put(1, 0, QStringLiteral("送货地址:"), edaddress);
-    put(1, 1, QStringLiteral("开    票:"), edinvoice);
-    put(1, 2, QStringLiteral("发票号:"), edchepai);
-    put(1, 3, QStringLiteral("备注:"), edmemo);
-    put(2, 1, QStringLiteral("制单人:"), edzhidan);
-    put(2, 2, QStringLiteral("经手人:"), edjingshou);
-    put(2, 3, QStringLiteral("业务员:"), edyewuyuan);
-    form->setColumnStretch(1, 3);
-    form->setColumnStretch(3, 2);
-    form->setColumnStretch(5, 2);
-    form->setColumnStretch(7, 2);
-    headerArea()->addLayout(form);
-
-    // Tab order follows the header as read, then the grid.
-    QWidget* order[] = {edcs,     edcontractno, eddate,   edaddress,  edinvoice,
-                        edchepai, edmemo,       edzhidan, edjingshou, edyewuyuan,
-                        advgrid};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    buildCommonHeaderFields();
+    layHeader({{0, 0, QStringLiteral("客户名称:"), edcs},
+               {0, 1, QStringLiteral("合同号:"), edcontractno},
+               {0, 2, QStringLiteral("单号:"), edBillNo},
+               {0, 3, QStringLiteral("日期:"), eddate},
+               {1, 0, QStringLiteral("送货地址:"), edaddress},
+               {1, 1, QStringLiteral("开    票:"), edinvoice},
+               {1, 2, QStringLiteral("发票号:"), edchepai},
+               {1, 3, QStringLiteral("备注:"), edmemo},
+               {2, 1, QStringLiteral("制单人:"), edzhidan},
+               {2, 2, QStringLiteral("经手人:"), edjingshou},
+               {2, 3, QStringLiteral("业务员:"), edyewuyuan}},
+              {edcs, edcontractno, eddate, edaddress, edinvoice, edchepai, edmemo, edzhidan, edjingshou,
+               edyewuyuan});
 }
 
 void TfrmSaleBill::fillLists() {
@@ -111,10 +77,7 @@ void TfrmSaleBill::fillLists() {
 
 void TfrmSaleBill::NewDocumentFields() {
     LineDocumentEditor::NewDocumentFields();
-    for (QLineEdit* e : {edaddress, edchepai, edmemo})
-        e->clear();
-    for (QComboBox* c : {edcontractno, edzhidan, edjingshou, edyewuyuan})
-        c->setEditText(QString());
+    edcontractno->setEditText(QString());
     // The invoicing state keeps its choice.
     fillLists();
 }
@@ -127,29 +90,15 @@ QStringList TfrmSaleBill::inputTexts() const {
 
 BillHeader TfrmSaleBill::header() const {
     BillHeader h;
-    h.customer = edcs->currentText();
+    readCommonHeader(h);
     h.contractNo = edcontractno->currentText();
     h.invoice = edinvoice->currentIndex() >= 0 ? edinvoice->currentText() : QString();
-    h.billNo = edBillNo->text();
-    h.date = eddate->date();
-    h.address = edaddress->text();
-    h.chepai = edchepai->text();
-    h.memo = edmemo->text();
-    h.zhidan = edzhidan->currentText();
-    h.jingshou = edjingshou->currentText();
-    h.yewuyuan = edyewuyuan->currentText();
     return h;
 }
 
 void TfrmSaleBill::setHeader(const BillHeader& h, bool withNumberAndDate) {
-    edcs->setEditText(h.customer);
+    showCommonHeader(h);
     edcontractno->setEditText(h.contractNo);
-    edaddress->setText(h.address);
-    edchepai->setText(h.chepai);
-    edmemo->setText(h.memo);
-    edzhidan->setEditText(h.zhidan);
-    edjingshou->setEditText(h.jingshou);
-    edyewuyuan->setEditText(h.yewuyuan);
     if (!withNumberAndDate)
         return;
     edBillNo->setText(h.billNo);
@@ -236,19 +185,15 @@ bool TfrmSaleBill::SaveBill() {
     doc.lines = linesFromGrid<BillLine>(*gridModel);
     const BillSaveResult r = SaveBillDocument(doc, SysParas.NameModelSpecRule,
                                               BillSettings::fromSysParas().autoPersonalCost);
-    if (!r.saved()) {
-        showRefusal(r.refusal);
+    if (!tookSave(r))
         return false;
-    }
-    takeStoredKey(r.interId, r.billNo);
     showLines(r.lines);
     savedHint();
     return true;
 }
 
 void TfrmSaleBill::PrintBill(bool print, bool flag) {
-    const DocumentPrintData data = BuildBillPrint(FCurrentID, header());
-    core::RunReport(data.names, data.values, data.query, kind().templateName, print, flag);
+    runPrint(BuildBillPrint(FCurrentID, header()), print, flag);
 }
 
 void registerBillWindow() {

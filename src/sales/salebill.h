@@ -37,12 +37,6 @@ public:
 
     QComboBox* edcontractno = nullptr;
     QComboBox* edinvoice = nullptr;
-    QLineEdit* edaddress = nullptr;
-    QLineEdit* edchepai = nullptr;
-    QLineEdit* edmemo = nullptr;
-    QComboBox* edzhidan = nullptr;
-    QComboBox* edjingshou = nullptr;
-    QComboBox* edyewuyuan = nullptr;
     QToolButton* spImport = nullptr;
 
 protected:

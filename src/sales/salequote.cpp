@@ -39,13 +39,7 @@ TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : LineDocumentEditor(quoteKind(), 
     sprecalc->setToolTip(QStringLiteral("重新计算结构成本"));
     sprecalc->setAutoRaise(true);
     sprecalc->setFocusPolicy(Qt::NoFocus);
-    {
-        QPalette pal = sprecalc->palette();
-        pal.setColor(QPalette::ButtonText, Qt::white);
-        sprecalc->setPalette(pal);
-    }
-    titleButtons()->addWidget(sprecalc);
-    connect(sprecalc, &QToolButton::clicked, this, [this] { guarded([this] { sprecalcClick(); }); });
+    addTitleCommand(sprecalc, [this] { sprecalcClick(); });
 
     buildHeader();
 
@@ -61,9 +55,6 @@ TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : LineDocumentEditor(quoteKind(), 
 }
 
 void TfrmSaleQuote::buildHeader() {
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(6);
-    form->setVerticalSpacing(3);
     edcontractno = textBox(this, "edcontractno");
     edcontractno->setToolTip(QStringLiteral("填写了合同号，即表示该报价单已经正式成为合同"));
     edvaliddate = new platform::DateBox(this);
@@ -71,45 +62,21 @@ void TfrmSaleQuote::buildHeader() {
     edvaliddate->setCalendarPopup(true);
     edvaliddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edchallange = textBox(this, "edchallange");
-    edaddress = textBox(this, "edaddress");
-    edchepai = textBox(this, "edchepai");
-    edmemo = textBox(this, "edmemo");
-    edzhidan = listBox(this, "edzhidan");
-    edjingshou = listBox(this, "edjingshou");
-    edyewuyuan = listBox(this, "edyewuyuan");
-    for (QComboBox* names : {edzhidan, edjingshou, edyewuyuan})
-        platform::setDropDownWhileTyping(names);
-
-    auto put = [&](int row, int pair, const QString& label, QWidget* w, int span = 1) {
-        auto* l = new QLabel(label, this);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setBuddy(w);
-        form->addWidget(l, row, pair * 2);
-        form->addWidget(w, row, pair * 2 + 1, 1, span);
-    };
-    put(0, 0, QStringLiteral("客户名称:"), edcs);
-    put(0, 1, QStringLiteral("合同号:"), edcontractno);
-    put(0, 2, QStringLiteral("单号:"), edBillNo);
-    put(0, 3, QStringLiteral("日期:"), eddate);
-    put(1, 0, QStringLiteral("送货地址:"), edaddress);
-    put(1, 1, QStringLiteral("竞争对手:"), edchallange);
-    put(1, 2, QStringLiteral("发票号:"), edchepai);
-    put(1, 3, QStringLiteral("有效日期:"), edvaliddate);
-    put(2, 0, QStringLiteral("备    注:"), edmemo);
-    put(2, 1, QStringLiteral("制单人:"), edzhidan);
-    put(2, 2, QStringLiteral("经手人:"), edjingshou);
-    put(2, 3, QStringLiteral("业务员:"), edyewuyuan);
-    form->setColumnStretch(1, 3);
-    form->setColumnStretch(3, 2);
-    form->setColumnStretch(5, 2);
-    form->setColumnStretch(7, 2);
-    headerArea()->addLayout(form);
-
-    // Tab order follows the header as read, then the grid.
-    QWidget* order[] = {edcs,     edcontractno, eddate,    edaddress,  edchallange, edchepai,
-                        edvaliddate, edmemo,    edzhidan,  edjingshou, edyewuyuan, advgrid};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    buildCommonHeaderFields();
+    layHeader({{0, 0, QStringLiteral("客户名称:"), edcs},
+               {0, 1, QStringLiteral("合同号:"), edcontractno},
+               {0, 2, QStringLiteral("单号:"), edBillNo},
+               {0, 3, QStringLiteral("日期:"), eddate},
+               {1, 0, QStringLiteral("送货地址:"), edaddress},
+               {1, 1, QStringLiteral("竞争对手:"), edchallange},
+               {1, 2, QStringLiteral("发票号:"), edchepai},
+               {1, 3, QStringLiteral("有效日期:"), edvaliddate},
+               {2, 0, QStringLiteral("备    注:"), edmemo},
+               {2, 1, QStringLiteral("制单人:"), edzhidan},
+               {2, 2, QStringLiteral("经手人:"), edjingshou},
+               {2, 3, QStringLiteral("业务员:"), edyewuyuan}},
+              {edcs, edcontractno, eddate, edaddress, edchallange, edchepai, edvaliddate, edmemo, edzhidan,
+               edjingshou, edyewuyuan});
 }
 
 void TfrmSaleQuote::layoutQuoteGrid() {
@@ -129,10 +96,7 @@ void TfrmSaleQuote::fillLists() {
 void TfrmSaleQuote::NewDocumentFields() {
     LineDocumentEditor::NewDocumentFields();
     edvaliddate->setDate(QDate::currentDate().addDays(7));
-    for (QLineEdit* e : {edcontractno, edaddress, edchepai, edmemo})
-        e->clear();
-    for (QComboBox* c : {edzhidan, edjingshou, edyewuyuan})
-        c->setEditText(QString());
+    edcontractno->clear();
     fillLists();
 }
 
@@ -149,18 +113,10 @@ QStringList TfrmSaleQuote::inputTexts() const {
 
 QuoteHeader TfrmSaleQuote::header() const {
     QuoteHeader h;
-    h.customer = edcs->currentText();
+    readCommonHeader(h);
     h.contractNo = edcontractno->text();
-    h.billNo = edBillNo->text();
-    h.date = eddate->date();
     h.validDate = edvaliddate->date();
     h.challenge = edchallange->text();
-    h.address = edaddress->text();
-    h.chepai = edchepai->text();
-    h.memo = edmemo->text();
-    h.zhidan = edzhidan->currentText();
-    h.jingshou = edjingshou->currentText();
-    h.yewuyuan = edyewuyuan->currentText();
     return h;
 }
 
@@ -208,20 +164,14 @@ void TfrmSaleQuote::LoadQuote() {
     const QuoteDocument doc = LoadQuoteDocument(FCurrentID, QuoteSettings::fromSysParas());
     const QuoteHeader& h = doc.header;
     if (!doc.lines.empty()) {
-        edcs->setEditText(h.customer);
+        showCommonHeader(h);
         edcontractno->setText(h.contractNo);
         edchallange->setText(h.challenge);
         edBillNo->setText(h.billNo);
-        edaddress->setText(h.address);
-        edchepai->setText(h.chepai);
-        edmemo->setText(h.memo);
         if (h.date.isValid())
             eddate->setDate(h.date);
         if (h.validDate.isValid())
             edvaliddate->setDate(h.validDate);
-        edzhidan->setEditText(h.zhidan);
-        edjingshou->setEditText(h.jingshou);
-        edyewuyuan->setEditText(h.yewuyuan);
     }
     quoteLinesToGrid(*gridModel, doc.lines);
     refreshTotals();
@@ -234,19 +184,15 @@ bool TfrmSaleQuote::SaveQuote() {
     doc.header = header();
     doc.lines = quoteLinesFromGrid(*gridModel);
     const QuoteSaveResult r = SaveQuoteDocument(doc, SysParas.NameModelSpecRule);
-    if (!r.saved()) {
-        showRefusal(r.refusal);
+    if (!tookSave(r))
         return false;
-    }
-    takeStoredKey(r.interId, r.billNo);
     quoteLinesToGrid(*gridModel, r.lines);
     savedHint();
     return true;
 }
 
 void TfrmSaleQuote::PrintQuote(bool print, bool flag) {
-    const QuotePrintData data = BuildQuotePrint(FCurrentID, header());
-    core::RunReport(data.names, data.values, data.query, kind().templateName, print, flag);
+    runPrint(BuildQuotePrint(FCurrentID, header()), print, flag);
 }
 
 void registerQuoteWindow() {

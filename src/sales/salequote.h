@@ -34,12 +34,6 @@ public:
     QLineEdit* edcontractno = nullptr;
     QDateEdit* edvaliddate = nullptr;
     QLineEdit* edchallange = nullptr;
-    QLineEdit* edaddress = nullptr;
-    QLineEdit* edchepai = nullptr;
-    QLineEdit* edmemo = nullptr;
-    QComboBox* edzhidan = nullptr;
-    QComboBox* edjingshou = nullptr;
-    QComboBox* edyewuyuan = nullptr;
     QToolButton* sprecalc = nullptr;
 
 protected:
