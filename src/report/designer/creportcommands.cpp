@@ -162,20 +162,14 @@ void TCreportForm::LsumChange() {
     fontboxChange();
 }
 
-namespace {
-void pick(TCreportForm& form, TfrmVarFieldList& picker, int mode, const QString& caption) {
-    picker.setWindowTitle(caption);
-    picker.PickMode = mode;
-    picker.PickedText.clear();
-    picker.SetLists(PickerFieldNames(), PickerVarNames(), PickerVarValues());
-    picker.FormShow();
-}
-}  // namespace
-
-void TCreportForm::nINSVARClick() {
+void TCreportForm::insertPicked(int mode, const QString& caption) {
     if (!requireEverSelected())
         return;
-    pick(*this, *VarFieldList, 2, QStringLiteral("选择变量"));
+    VarFieldList->setWindowTitle(caption);
+    VarFieldList->PickMode = mode;
+    VarFieldList->PickedText.clear();
+    VarFieldList->SetLists(PickerFieldNames(), PickerVarNames(), PickerVarValues());
+    VarFieldList->FormShow();
     if (!runDialog(*VarFieldList))
         return;
     TableEditor& ed = ReportControl1->Editor();
@@ -183,19 +177,14 @@ void TCreportForm::nINSVARClick() {
         return;
     changed(ed.SetSelectedText(VarFieldList->PickedText));
     fontboxChange();
+}
+
+void TCreportForm::nINSVARClick() {
+    insertPicked(2, QStringLiteral("选择变量"));
 }
 
 void TCreportForm::nINSFIELDClick() {
-    if (!requireEverSelected())
-        return;
-    pick(*this, *VarFieldList, 1, QStringLiteral("选择字段"));
-    if (!runDialog(*VarFieldList))
-        return;
-    TableEditor& ed = ReportControl1->Editor();
-    if (VarFieldList->PickedText.isEmpty() || !ed.IsSelected(ed.LastSelectedCell()))
-        return;
-    changed(ed.SetSelectedText(VarFieldList->PickedText));
-    fontboxChange();
+    insertPicked(1, QStringLiteral("选择字段"));
 }
 
 void TCreportForm::SpeedButton10Click() {

@@ -158,6 +158,9 @@ private:
     void changed(bool didChange);
     bool requireLastSelected(bool warn);
     bool requireEverSelected();
+    // 插入变量 (mode 2) and 插入字段 (mode 1): the picked name into the
+    // selected cell.
+    void insertPicked(int mode, const QString& caption);
     LogFont toolbarFont() const;
 
     QMenuBar* m_menuBar = nullptr;
