@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -138,8 +139,9 @@ void sendCounters() {
 }
 
 #ifdef FUZZ_XLS_ASAN
-// Whose fault a sanitizer report is: the first stack frame that is not the
-// sanitizer's own (an interceptor of malloc, free, memcpy...) decides.
+// Whose fault a sanitizer report is: the first stack frame that is neither
+// the sanitizer's own (an interceptor of malloc, free, memcpy...) nor the C
+// library's decides.
 bool reportBlamesFreeXL(const char* report) {
     for (const char* line = report; line && *line;) {
         const char* end = std::strchr(line, '\n');
@@ -149,7 +151,15 @@ bool reportBlamesFreeXL(const char* report) {
         if (hash == std::string::npos || text[hash] != '#')
             continue;
         if (text.find("__interceptor_") != std::string::npos || text.find("__asan") != std::string::npos ||
-            text.find("__sanitizer") != std::string::npos || text.find("compiler-rt") != std::string::npos)
+            text.find("__sanitizer") != std::string::npos || text.find("compiler-rt") != std::string::npos ||
+            text.find("fuzzer::") != std::string::npos)
+            continue;  // the runtime's, reached from the parse (FreeXL can only corrupt memory unseen)
+        // The C library's copy and string functions, called by whoever is at fault.
+        const std::size_t at = text.find(" 0x");
+        const void* pc = at == std::string::npos
+                             ? nullptr
+                             : reinterpret_cast<const void*>(std::strtoull(text.c_str() + at + 1, nullptr, 16));
+        if (std::strstr(moduleOf(pc), "libc.so"))
             continue;
         return text.find("libfreexl") != std::string::npos;
     }
@@ -274,6 +284,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int fd : {report[0], counterPipe[0]}) {
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;  // the fuzzer's own timer
             if (n <= 0)
                 break;
             (fd == report[0] ? reportText : counterBytes).append(buffer, qsizetype(n));
@@ -281,7 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ::close(fd);
     }
     int status = 0;
-    ::waitpid(copy, &status, 0);
+    while (::waitpid(copy, &status, 0) < 0 && errno == EINTR) {
+    }
 
     // The copy's coverage becomes this process's.
     if (counters().begin && counterBytes.size() == qsizetype(counters().size)) {

@@ -73,6 +73,9 @@ TEST(XlsReader, BadFilesAndMissingSheetsAreRefusedWithAReason) {
         // FreeXL frees one of its blocks twice on this one.
         {testsupport::sourceFile(QStringLiteral("fuzz/corpus-xls/crash_freexl_double_free.xls")),
          QStringLiteral("Sheet1"), false},
+        // FreeXL copies from far outside its buffers on this one.
+        {testsupport::sourceFile(QStringLiteral("fuzz/corpus-xls/crash_freexl_wild_read.xls")),
+         QStringLiteral("Sheet1"), false},
         {emptyFile, QStringLiteral("产品"), false},
         {dir.filePath(QStringLiteral("gone.xls")), QStringLiteral("产品"), false},
         {dir.path(), QStringLiteral("产品"), false},
