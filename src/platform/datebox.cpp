@@ -5,6 +5,14 @@
 
 namespace platform {
 
+DateBox* dayBox(QWidget* parent, const char* name) {
+    auto* box = new DateBox(QDate::currentDate(), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return box;
+}
+
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
     lineEdit()->installEventFilter(this);
 }

@@ -17,4 +17,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// A date box of today with a calendar to pop up, showing days as
+// yyyy-MM-dd: the document date and the first and last days of a range.
+DateBox* dayBox(QWidget* parent, const char* name);
+
 }  // namespace platform

@@ -24,6 +24,16 @@
 
 namespace sales {
 
+QComboBox* documentCustomerBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("edcs"));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    platform::setDropDownWhileTyping(box);
+    platform::setLongListPolicy(box, 20);  // every customer of the file
+    return box;
+}
+
 QToolButton* documentCommandButton(const QString& text, const QString& hint, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setText(text);
@@ -46,16 +56,8 @@ DocumentFrame::DocumentFrame(const DocumentKind& kind, QWidget* parent)
     edBillNo = new QLineEdit(this);
     edBillNo->setObjectName(QStringLiteral("edBillNo"));
     edBillNo->setEnabled(false);
-    edcs = new QComboBox(this);
-    edcs->setObjectName(QStringLiteral("edcs"));
-    edcs->setEditable(true);
-    edcs->setInsertPolicy(QComboBox::NoInsert);
-    platform::setDropDownWhileTyping(edcs);
-    platform::setLongListPolicy(edcs, 20);  // every customer of the file
-    eddate = new platform::DateBox(QDate::currentDate(), this);
-    eddate->setObjectName(QStringLiteral("eddate"));
-    eddate->setCalendarPopup(true);
-    eddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edcs = documentCustomerBox(this);
+    eddate = platform::dayBox(this, "eddate");
 
     buildTitlePanel();
     layout->addWidget(pResult->parentWidget());

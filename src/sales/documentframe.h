@@ -122,6 +122,11 @@ private:
     bool m_placed = false;
 };
 
+// The customer box of the document windows and the quote import: names
+// typed in or chosen from every customer of the file, the list dropping down
+// while the user types.
+QComboBox* documentCustomerBox(QWidget* parent);
+
 // A command button of the title panel or the function bar.
 QToolButton* documentCommandButton(const QString& text, const QString& hint, QWidget* parent);
 

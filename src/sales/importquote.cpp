@@ -142,26 +142,15 @@ TfrmImportQuote::TfrmImportQuote(QWidget* parent) : QDialog(parent) {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 2, 6, 2);
     bar->addWidget(new QLabel(QStringLiteral("客户名称:"), this));
-    edcs = new QComboBox(this);
-    edcs->setObjectName(QStringLiteral("edcs"));
-    edcs->setEditable(true);
-    edcs->setInsertPolicy(QComboBox::NoInsert);
-    platform::setDropDownWhileTyping(edcs);
-    platform::setLongListPolicy(edcs, 20);  // every customer of the file
+    edcs = documentCustomerBox(this);
     bar->addWidget(edcs);
     spb = new QToolButton(this);
     spb->setObjectName(QStringLiteral("spb"));
     spb->setText(QStringLiteral("快捷日期"));
     bar->addWidget(spb);
     bar->addWidget(new QLabel(QStringLiteral("从"), this));
-    dtpfrom = new platform::DateBox(QDate::currentDate(), this);
-    dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpend = new platform::DateBox(QDate::currentDate(), this);
-    dtpend->setObjectName(QStringLiteral("dtpend"));
-    for (QDateEdit* d : {dtpfrom, dtpend}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(kDay);
-    }
+    dtpfrom = platform::dayBox(this, "dtpfrom");
+    dtpend = platform::dayBox(this, "dtpend");
     bar->addWidget(dtpfrom);
     bar->addWidget(new QLabel(QStringLiteral("到"), this));
     bar->addWidget(dtpend);

@@ -194,14 +194,8 @@ void TfrmSaleShoukuan::buildList() {
     spkuaijie = documentCommandButton(QStringLiteral("快捷日期"), QString(), plist);
     spkuaijie->setObjectName(QStringLiteral("spkuaijie"));
     spkuaijie->setAutoRaise(false);
-    dtpfrom = new platform::DateBox(QDate::currentDate(), plist);
-    dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpto = new platform::DateBox(QDate::currentDate(), plist);
-    dtpto->setObjectName(QStringLiteral("dtpto"));
-    for (QDateEdit* d : {dtpfrom, dtpto}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    dtpfrom = platform::dayBox(plist, "dtpfrom");
+    dtpto = platform::dayBox(plist, "dtpto");
     sbsearch = documentCommandButton(QStringLiteral("搜索"), QStringLiteral("搜索"), plist);
     sbsearch->setObjectName(QStringLiteral("sbsearch"));
     sbsearch->setAutoRaise(false);

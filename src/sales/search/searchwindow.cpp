@@ -92,15 +92,8 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(QWidget* parent) : QWidget(parent
     edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
     edcs->completer()->setFilterMode(Qt::MatchContains);
     platform::setLongListPolicy(edcs, 20);  // every customer of the file
-    dtpfrom = new platform::DateBox(panel);
-    dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpto = new platform::DateBox(panel);
-    dtpto->setObjectName(QStringLiteral("dtpto"));
-    for (QDateEdit* d : {dtpfrom, dtpto}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setDate(QDate::currentDate());
-    }
+    dtpfrom = platform::dayBox(panel, "dtpfrom");
+    dtpto = platform::dayBox(panel, "dtpto");
     spkuaijie = core::commandButton(panel, "spkuaijie", QStringLiteral("快捷日期"), QStringLiteral("快捷日期"),
                                     QStyle::SP_FileDialogDetailedView);
     rbquote = new QRadioButton(QStringLiteral("报价单"), panel);

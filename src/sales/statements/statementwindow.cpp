@@ -47,14 +47,8 @@ StatementWindow::StatementWindow(StatementKind kind, QWidget* parent)
     edcs->completer()->setCompletionMode(QCompleter::PopupCompletion);
     edcs->completer()->setFilterMode(Qt::MatchContains);
     platform::setLongListPolicy(edcs, 20);  // every customer or contract of the file
-    dtpfrom = new platform::DateBox(QDate::currentDate(), this);
-    dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpend = new platform::DateBox(QDate::currentDate(), this);
-    dtpend->setObjectName(QStringLiteral("dtpend"));
-    for (QDateEdit* d : {dtpfrom, dtpend}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    dtpfrom = platform::dayBox(this, "dtpfrom");
+    dtpend = platform::dayBox(this, "dtpend");
     sbsearch = core::commandButton(this, "sbsearch", QStringLiteral("生成报表"), QStringLiteral("生成报表"),
                                    QStyle::SP_BrowserReload);
     sbexcel = core::commandButton(this, "sbexcel", QStringLiteral("导出"), QStringLiteral("导出EXCEL"),
