@@ -221,18 +221,30 @@ void LineDocumentEditor::buildCommonHeaderFields() {
         platform::setDropDownWhileTyping(names);
 }
 
-void LineDocumentEditor::layHeader(std::initializer_list<HeaderField> fields,
+void LineDocumentEditor::layHeader(QWidget* contractNo, std::initializer_list<HeaderField> own,
                                    std::initializer_list<QWidget*> tabOrder) {
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(3);
-    for (const HeaderField& f : fields) {
+    auto put = [&](const HeaderField& f) {
         auto* l = new QLabel(f.label, this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setBuddy(f.field);
         form->addWidget(l, f.row, f.pair * 2);
         form->addWidget(f.field, f.row, f.pair * 2 + 1);
-    }
+    };
+    for (const HeaderField& f : {HeaderField{0, 0, QStringLiteral("客户名称:"), edcs},
+                                 HeaderField{0, 1, QStringLiteral("合同号:"), contractNo},
+                                 HeaderField{0, 2, QStringLiteral("单号:"), edBillNo},
+                                 HeaderField{0, 3, QStringLiteral("日期:"), eddate},
+                                 HeaderField{1, 0, QStringLiteral("送货地址:"), edaddress},
+                                 HeaderField{1, 2, QStringLiteral("发票号:"), edchepai},
+                                 HeaderField{2, 1, QStringLiteral("制单人:"), edzhidan},
+                                 HeaderField{2, 2, QStringLiteral("经手人:"), edjingshou},
+                                 HeaderField{2, 3, QStringLiteral("业务员:"), edyewuyuan}})
+        put(f);
+    for (const HeaderField& f : own)
+        put(f);
     form->setColumnStretch(1, 3);
     form->setColumnStretch(3, 2);
     form->setColumnStretch(5, 2);

@@ -99,9 +99,13 @@ protected:
         QString label;
         QWidget* field;
     };
-    // Lays the header out from its fields and sets the tab order, which
-    // follows the header as read and then goes to the grid.
-    void layHeader(std::initializer_list<HeaderField> fields, std::initializer_list<QWidget*> tabOrder);
+    // Lays the header out and sets the tab order, which follows the header
+    // as read and then goes to the grid. The fields both windows have stand
+    // where they stand in both: customer, contract number, number and date on
+    // the first row, the address first and the invoice number third on the
+    // second, the three names last on the third; `own` are the window's others.
+    void layHeader(QWidget* contractNo, std::initializer_list<HeaderField> own,
+                   std::initializer_list<QWidget*> tabOrder);
 
     // The customer, the number, the date and the common fields, into and
     // from a quote's or bill's header.

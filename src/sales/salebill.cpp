@@ -49,17 +49,7 @@ void TfrmSaleBill::buildHeader() {
     edinvoice->addItems(kInvoiceStates);
     edinvoice->setCurrentIndex(-1);
     buildCommonHeaderFields();
-    layHeader({{0, 0, QStringLiteral("客户名称:"), edcs},
-               {0, 1, QStringLiteral("合同号:"), edcontractno},
-               {0, 2, QStringLiteral("单号:"), edBillNo},
-               {0, 3, QStringLiteral("日期:"), eddate},
-               {1, 0, QStringLiteral("送货地址:"), edaddress},
-               {1, 1, QStringLiteral("开    票:"), edinvoice},
-               {1, 2, QStringLiteral("发票号:"), edchepai},
-               {1, 3, QStringLiteral("备注:"), edmemo},
-               {2, 1, QStringLiteral("制单人:"), edzhidan},
-               {2, 2, QStringLiteral("经手人:"), edjingshou},
-               {2, 3, QStringLiteral("业务员:"), edyewuyuan}},
+    layHeader(edcontractno, {{1, 1, QStringLiteral("开    票:"), edinvoice}, {1, 3, QStringLiteral("备注:"), edmemo}},
               {edcs, edcontractno, eddate, edaddress, edinvoice, edchepai, edmemo, edzhidan, edjingshou,
                edyewuyuan});
 }

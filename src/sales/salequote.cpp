@@ -63,18 +63,10 @@ void TfrmSaleQuote::buildHeader() {
     edvaliddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edchallange = textBox(this, "edchallange");
     buildCommonHeaderFields();
-    layHeader({{0, 0, QStringLiteral("客户名称:"), edcs},
-               {0, 1, QStringLiteral("合同号:"), edcontractno},
-               {0, 2, QStringLiteral("单号:"), edBillNo},
-               {0, 3, QStringLiteral("日期:"), eddate},
-               {1, 0, QStringLiteral("送货地址:"), edaddress},
-               {1, 1, QStringLiteral("竞争对手:"), edchallange},
-               {1, 2, QStringLiteral("发票号:"), edchepai},
+    layHeader(edcontractno,
+              {{1, 1, QStringLiteral("竞争对手:"), edchallange},
                {1, 3, QStringLiteral("有效日期:"), edvaliddate},
-               {2, 0, QStringLiteral("备    注:"), edmemo},
-               {2, 1, QStringLiteral("制单人:"), edzhidan},
-               {2, 2, QStringLiteral("经手人:"), edjingshou},
-               {2, 3, QStringLiteral("业务员:"), edyewuyuan}},
+               {2, 0, QStringLiteral("备    注:"), edmemo}},
               {edcs, edcontractno, eddate, edaddress, edchallange, edchepai, edvaliddate, edmemo, edzhidan,
                edjingshou, edyewuyuan});
 }
