@@ -120,19 +120,22 @@ BENCHMARK(BM_Outstanding_sqlite3)
     ->Arg(core::ByInvoice)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_OwingContractsOfCustomer(benchmark::State& state) {
+// Each iteration reads the list; `items` is its length.
+template <typename Read>
+void countItems(benchmark::State& state, Read&& read) {
     qsizetype n = 0;
     for (auto _ : state)
-        n = sales::OwingContractsOfCustomer(customer()).size();
+        n = read().size();
     state.counters["items"] = double(n);
+}
+
+void BM_OwingContractsOfCustomer(benchmark::State& state) {
+    countItems(state, [] { return sales::OwingContractsOfCustomer(customer()); });
 }
 BENCHMARK(BM_OwingContractsOfCustomer)->Unit(benchmark::kMillisecond);
 
 void BM_OwingInvoicesOfCustomer(benchmark::State& state) {
-    qsizetype n = 0;
-    for (auto _ : state)
-        n = sales::OwingInvoicesOfCustomer(customer()).size();
-    state.counters["items"] = double(n);
+    countItems(state, [] { return sales::OwingInvoicesOfCustomer(customer()); });
 }
 BENCHMARK(BM_OwingInvoicesOfCustomer)->Unit(benchmark::kMillisecond);
 
@@ -142,18 +145,12 @@ void BM_OwingContractsOfCustomerInvoice(benchmark::State& state) {
                                                    "LIMIT 1"),
                                     {customer()})
                             .toString();
-    qsizetype n = 0;
-    for (auto _ : state)
-        n = sales::OwingContractsOfCustomerInvoice(customer(), inv).size();
-    state.counters["items"] = double(n);
+    countItems(state, [&] { return sales::OwingContractsOfCustomerInvoice(customer(), inv); });
 }
 BENCHMARK(BM_OwingContractsOfCustomerInvoice)->Unit(benchmark::kMicrosecond);
 
 void BM_BillNumbersOfContract(benchmark::State& state) {
-    qsizetype n = 0;
-    for (auto _ : state)
-        n = sales::BillNumbersOfContract(contract()).size();
-    state.counters["items"] = double(n);
+    countItems(state, [] { return sales::BillNumbersOfContract(contract()); });
 }
 BENCHMARK(BM_BillNumbersOfContract)->Unit(benchmark::kMicrosecond);
 

@@ -41,17 +41,23 @@ const QString& productGridSql() {
     return sql;
 }
 
-void BM_FillProductGrid(benchmark::State& state) {
+// Each iteration runs the statement and fills a grid of the table's
+// layout with its rows.
+void fillGridBench(benchmark::State& state, const QString& sql, const QString& table) {
     platform::GridModel grid;
     int rows = 0;
     for (auto _ : state) {
-        QSqlQuery q = db().query(productGridSql());
+        QSqlQuery q = db().query(sql);
         grid.beginUpdate();
-        core::FillGridFromQuery(grid, q, QStringLiteral("cqproduct"));
+        core::FillGridFromQuery(grid, q, table);
         grid.endUpdate();
         rows = grid.dataRowCount();
     }
     state.counters["rows"] = rows;
+}
+
+void BM_FillProductGrid(benchmark::State& state) {
+    fillGridBench(state, productGridSql(), QStringLiteral("cqproduct"));
 }
 BENCHMARK(BM_FillProductGrid)->Unit(benchmark::kMillisecond);
 
@@ -59,16 +65,7 @@ BENCHMARK(BM_FillProductGrid)->Unit(benchmark::kMillisecond);
 void BM_FillBillGrid100k(benchmark::State& state) {
     const QString sql = core::GridSelectSql(QStringLiteral("cqsalebill"), QStringLiteral("cqsalebill")) +
                         QStringLiteral(" order by FInterID desc, FEntryID asc limit 100000");
-    platform::GridModel grid;
-    int rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q = db().query(sql);
-        grid.beginUpdate();
-        core::FillGridFromQuery(grid, q, QStringLiteral("cqsalebill"));
-        grid.endUpdate();
-        rows = grid.dataRowCount();
-    }
-    state.counters["rows"] = rows;
+    fillGridBench(state, sql, QStringLiteral("cqsalebill"));
 }
 BENCHMARK(BM_FillBillGrid100k)->Unit(benchmark::kMillisecond);
 
