@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <vector>
@@ -241,6 +242,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, painter, option.widget);
         return;
     }
+    const bool plain = !(option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
+                       option.direction == Qt::LeftToRight && !check.isValid() &&
+                       !(option.features & QStyleOptionViewItem::WrapText);
+    if (plain && paintPlainText(painter, option, index, background, !gradientEnd.isValid() || selected))
+        return;
     if (gradientEnd.isValid() && !selected) {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
@@ -249,6 +255,88 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         return;
     }
     QStyledItemDelegate::paint(painter, option, index);
+}
+
+// The style's way for a cell of one line of text (background or selection,
+// the text inset by the focus margin, elided on the right when it does not
+// fit), with the text laid out once instead of the three times the style
+// lays it out (size, elision and drawing), which is most of a screen's paint.
+// Cells with lines, check boxes, focus or an open editor go the style's way.
+bool GridDelegate::paintPlainText(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index, const QVariant& background,
+                                  bool fillBackground) const {
+    QString text = index.data(Qt::DisplayRole).toString();
+    if (text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator))
+        return false;
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    QPalette::ColorGroup group =
+        (widget ? widget->isEnabled() : bool(option.state & QStyle::State_Enabled)) ? QPalette::Normal
+                                                                                      : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected)
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    else if (fillBackground && background.isValid())
+        painter->fillRect(option.rect, background.value<QColor>());
+    if (text.isEmpty())
+        return true;
+
+    QFont font = option.font;
+    if (const QVariant f = index.data(Qt::FontRole); f.isValid())
+        font = f.value<QFont>().resolve(option.font);
+    Qt::Alignment align = option.displayAlignment;
+    if (const QVariant a = index.data(Qt::TextAlignmentRole); a.isValid())
+        align = a.value<Qt::Alignment>();
+    QColor pen;
+    if (selected) {
+        pen = option.palette.color(group, QPalette::HighlightedText);
+    } else if (const QVariant fg = index.data(Qt::ForegroundRole); fg.isValid()) {
+        pen = fg.value<QColor>();
+    } else {
+        pen = option.palette.color(group, QPalette::Text);
+    }
+
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(Qt::LeftToRight);
+    textOption.setAlignment(align);
+    auto layOut = [&](QTextLayout& layout) {
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(textRect.width());
+        layout.endLayout();
+        return line;
+    };
+    QTextLayout layout(text, font);
+    QTextLine line = layOut(layout);
+    const bool elided = line.naturalTextWidth() > textRect.width();
+    if (elided && option.textElideMode != Qt::ElideNone) {
+        text = QFontMetrics(font).elidedText(text, option.textElideMode, textRect.width());
+        layout.setText(text);
+        line = layOut(layout);
+    }
+    // Centred or at the top or bottom as the style places its one line.
+    const int height = qRound(line.height());
+    const QRect lineRect = QStyle::alignedRect(Qt::LeftToRight, align & Qt::AlignVertical_Mask,
+                                               QSize(textRect.width(), height), textRect);
+    if (elided) {
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setPen(pen);
+        line.draw(painter, QPointF(textRect.x(), lineRect.y()));
+        painter->restore();
+    } else {
+        const QPen old = painter->pen();
+        painter->setPen(pen);
+        line.draw(painter, QPointF(textRect.x(), lineRect.y()));
+        painter->setPen(old);
+    }
+    return true;
 }
 
 bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -26,6 +26,9 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                        const QVariant& background, bool fillBackground) const;
+
     GridView* m_view;
 };
 

@@ -361,8 +361,11 @@ void GridView::autoSizeColumns(int minWidth, bool includeHidden) {
             autoSizeColumn(c, minWidth);
 }
 
+// Only the cells are held back: holding back the whole table would repaint
+// its scroll bars and captions at the end even when they did not change, and
+// their styled gradients cost as much as a screen of cells.
 void GridView::beginUpdate() {
-    m_table->setUpdatesEnabled(false);
+    m_table->viewport()->setUpdatesEnabled(false);
     if (m_model)
         m_model->beginUpdate();
 }
@@ -370,7 +373,7 @@ void GridView::beginUpdate() {
 void GridView::endUpdate() {
     if (m_model)
         m_model->endUpdate();
-    m_table->setUpdatesEnabled(true);
+    m_table->viewport()->setUpdatesEnabled(true);
 }
 
 void GridView::scrollToRow(int row) {
