@@ -1057,3 +1057,4 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const {
 }
 
 }  // namespace platform
+#include "moc_gridmodel.cpp"
