@@ -284,8 +284,8 @@ bool GridDelegate::paintPlainText(QPainter* painter, const QStyleOptionViewItem&
         return true;
 
     QFont font = option.font;
-    if (const QVariant f = index.data(Qt::FontRole); f.isValid())
-        font = f.value<QFont>().resolve(option.font);
+    if (index.data(GridModel::BoldRole).toBool())
+        font.setBold(true);
     Qt::Alignment align = option.displayAlignment;
     if (const QVariant a = index.data(Qt::TextAlignmentRole); a.isValid())
         align = a.value<Qt::Alignment>();
@@ -337,6 +337,14 @@ bool GridDelegate::paintPlainText(QPainter* painter, const QStyleOptionViewItem&
         painter->setPen(old);
     }
     return true;
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(GridModel::BoldRole).toBool()) {
+        option->font.setBold(true);
+        option->fontMetrics = QFontMetrics(option->font);
+    }
 }
 
 bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -24,6 +24,7 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,

@@ -3,8 +3,6 @@
 #include "platform/numfmt.h"
 #include "platform/packedrows.h"
 
-#include <QFont>
-
 #include <algorithm>
 
 namespace platform {
@@ -13,9 +11,16 @@ QColor colorFromTColor(int tcolor) {
     return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
 }
 
-int tcolorFromColor(const QColor& color) {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
+namespace {
+
+// A colour goes into a variant by its type number: the model itself then
+// needs no Gui code, and programs that fill grids without showing them (the
+// listing tool) start without loading Gui. The view reads the colour back.
+QVariant colorVariant(const QColor& color) {
+    return color.isValid() ? QVariant(QMetaType(QMetaType::QColor), &color) : QVariant();
 }
+
+}  // namespace
 
 Qt::Alignment toQtAlignment(GridAlign align) {
     switch (align) {
@@ -972,29 +977,16 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const {
         return cell(col, row);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(toQtAlignment(alignment(col, row)));
-    case Qt::BackgroundRole: {
-        const QColor c = backgroundColor(col, row);
-        return c.isValid() ? QVariant(c) : QVariant();
-    }
-    case Qt::ForegroundRole: {
-        const QColor c = cellFontColor(col, row);
-        return c.isValid() ? QVariant(c) : QVariant();
-    }
+    case Qt::BackgroundRole:
+        return colorVariant(backgroundColor(col, row));
+    case Qt::ForegroundRole:
+        return colorVariant(cellFontColor(col, row));
     case Qt::CheckStateRole:
         if (hasCheckBox(col, row))
             return isChecked(col, row) ? Qt::Checked : Qt::Unchecked;
         return {};
-    case Qt::FontRole:
-        if (cellBold(col, row)) {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
-        return {};
-    case GradientEndRole: {
-        const QColor c = rowGradientEnd(row);
-        return c.isValid() ? QVariant(c) : QVariant();
-    }
+    case GradientEndRole:
+        return colorVariant(rowGradientEnd(row));
     case ButtonRole:
         return hasButton(col, row) ? QVariant(buttonCaption(col, row)) : QVariant();
     case BoldRole:

@@ -207,7 +207,7 @@ public:
     enum Role {
         GradientEndRole = Qt::UserRole + 1,
         ButtonRole,   // caption of a button in the cell
-        BoldRole,
+        BoldRole,  // the view's font in bold (no font role: the model links no Gui code)
     };
 
 signals:

@@ -224,4 +224,20 @@ TEST_F(StatisticsReports, ListingToolAgreesOnAContractEndingInAFullWidthBlank) {
             << typed.toStdString();
 }
 
+// The listing tool fills grid models but shows nothing: it starts without
+// the widget and painting libraries, whose loading took most of its start.
+// The dynamic loader lists what the tool would load without running it.
+TEST(ListingTool, StartsWithoutWidgetsOrGui) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VELTRANO_LISTING_TOOL), QStringList{});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString loaded = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core"))) << loaded.toStdString();
+    for (const char* lib : {"libQt6Widgets", "libQt6Gui", "libQt6Network"})
+        EXPECT_FALSE(loaded.contains(QLatin1String(lib))) << lib;
+}
+
 }  // namespace
