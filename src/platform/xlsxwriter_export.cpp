@@ -81,23 +81,6 @@ private:
 
 }  // namespace
 
-QString ValidSheetName(const QString& name) {
-    QString out = name;
-    static const QRegularExpression bad(QStringLiteral("[\\[\\]:*?/\\\\]"));
-    out.replace(bad, QStringLiteral("_"));
-    while (out.startsWith(u'\''))
-        out.remove(0, 1);
-    // 31 UTF-16 units at most (Excel's count), never half of a character
-    // outside the basic plane.
-    if (out.size() > 31)
-        out.truncate(out.at(30).isHighSurrogate() ? 30 : 31);
-    while (out.endsWith(u'\''))
-        out.chop(1);
-    if (out.trimmed().isEmpty())
-        out = QStringLiteral("Sheet1");
-    return out;
-}
-
 QString WriteGridToXlsx(const GridModel& grid, const QString& fileName, const QString& sheetName,
                         const XlsxExportOptions& options) {
     if (fileName.trimmed().isEmpty())

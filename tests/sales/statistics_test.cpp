@@ -224,8 +224,9 @@ TEST_F(StatisticsReports, ListingToolAgreesOnAContractEndingInAFullWidthBlank) {
             << typed.toStdString();
 }
 
-// The listing tool fills grid models but shows nothing: it starts without
-// the widget and painting libraries, whose loading took most of its start.
+// The listing tool fills grid models but shows and exports nothing: it starts
+// without the widget, painting and workbook libraries, whose loading took
+// most of its start.
 // The dynamic loader lists what the tool would load without running it.
 TEST(ListingTool, StartsWithoutWidgetsOrGui) {
     QProcess p;
@@ -236,7 +237,7 @@ TEST(ListingTool, StartsWithoutWidgetsOrGui) {
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString loaded = QString::fromUtf8(p.readAllStandardOutput());
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core"))) << loaded.toStdString();
-    for (const char* lib : {"libQt6Widgets", "libQt6Gui", "libQt6Network"})
+    for (const char* lib : {"libQt6Widgets", "libQt6Gui", "libQt6Network", "libxlsxwriter"})
         EXPECT_FALSE(loaded.contains(QLatin1String(lib))) << lib;
 }
 
