@@ -60,19 +60,7 @@ std::shared_ptr<platform::PackedRows> DistinctColumnRows(const QString& table, c
     while (value.isValid() && !value.isNull()) {
         if (++values > kMaxSeeks)
             return ColumnRows(orderedScan);
-        switch (value.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-            out->addInteger(value.toLongLong());
-            break;
-        case QMetaType::Double:
-            out->addReal(value.toDouble());
-            break;
-        default: {
-            const QByteArray utf8 = value.toString().toUtf8();
-            out->addText(utf8.constData(), utf8.size());
-        }
-        }
+        out->addValue(value);
         value = db().scalar(next, {value});
     }
     return out;

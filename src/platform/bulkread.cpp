@@ -69,19 +69,8 @@ std::shared_ptr<PackedRows> readThroughQt(const Database& db, const QString& sql
             rows->addInteger(++number);
         else if (fields == 0)
             rows->addEmptyRow();
-        for (int i = 0; i < fields; ++i) {
-            const QVariant v = q.value(i);
-            if (v.isNull()) {
-                rows->addNull();
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                rows->addReal(v.toDouble());
-            } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-                rows->addInteger(v.toLongLong());
-            } else {
-                const QByteArray u = v.toString().toUtf8();
-                rows->addText(u.constData(), u.size());
-            }
-        }
+        for (int i = 0; i < fields; ++i)
+            rows->addValue(q.value(i));
     }
     return rows;
 }

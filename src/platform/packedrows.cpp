@@ -79,6 +79,29 @@ void PackedRows::addReal(double value) {
     std::memcpy(startCell(Real, sizeof value), &value, sizeof value);
 }
 
+void PackedRows::addValue(const QVariant& value) {
+    if (value.isNull()) {
+        addNull();
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        addReal(value.toDouble());
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        addInteger(value.toLongLong());
+        return;
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        addText(utf8.constData(), utf8.size());
+    }
+    }
+}
+
 void PackedRows::addEmptyRow() {
     ++m_rows;
 }

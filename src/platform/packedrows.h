@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     void addText(const char* utf8, qsizetype bytes);
     void addInteger(qint64 value);
     void addReal(double value);
+    // A value as Qt's driver hands it over: numbers stay numbers, the rest its text.
+    void addValue(const QVariant& value);
     void addEmptyRow();  // for a result without columns
     void reserve(qsizetype rows, qsizetype bytes);
 

@@ -7,12 +7,8 @@
 #include "platform/numfmt.h"
 #include "platform/packedrows.h"
 
-#include <QSqlRecord>
-
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <stdexcept>
 
 namespace core::listing {
@@ -47,30 +43,6 @@ QString asciiFolded(const QString& key) {
         if (ch.unicode() >= 'A' && ch.unicode() <= 'Z')
             ch = QChar(ch.unicode() + ('a' - 'A'));
     return out;
-}
-
-// A stored value packed as the bulk read packs it.
-void packValue(platform::PackedRows& rows, const QVariant& v) {
-    if (v.isNull()) {
-        rows.addNull();
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        rows.addReal(v.toDouble());
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        rows.addInteger(v.toLongLong());
-        return;
-    default: {
-        const QByteArray u = VariantText(v).toUtf8();
-        rows.addText(u.constData(), u.size());
-    }
-    }
 }
 
 // Latin letters compare without regard to case, as in asciiFolded.
@@ -128,7 +100,6 @@ public:
         m_data = &RowsBuilder::start(m_result.rows, m_listing, m_formats, std::move(records));
         const int count = m_records->rowCount();
         m_data->entries.reserve(size_t(count) + (m_listing.grouped ? size_t(count) / 4 : 0) + 2);
-        m_shown.assign(size_t(m_colCount), 0.0);
         for (int r = 0; r < count; ++r) {
             addRecord(r);
             if (progress && m_details % 4096 == 0)
@@ -189,14 +160,9 @@ private:
                 return 0.0;
             case K::Integer:
                 return double(cell.integer);
-            case K::Real: {
+            case K::Real:
                 // As its text of 15 significant digits reads back.
-                char buf[40];
-                const int n = std::snprintf(buf, sizeof buf, "%.15g", cell.real);
-                double v = 0;
-                std::from_chars(buf, buf + n, v);
-                return v;
-            }
+                return displayedValue(m_records->text(record, col.field), col.caption);
             case K::Text:
                 if (col.kind == CellKind::Date) {
                     QString t = m_records->text(record, col.field);
@@ -216,12 +182,13 @@ private:
         if (m_listing.grouped && m_details > 0 && !sameGroup(m_lastRecord, record))
             closeGroup();
         const bool firstOfGroup = !m_listing.grouped || m_groupRows == 0;
-        for (int c : m_counted)
-            m_shown[size_t(c)] = shownValue(record, c, firstOfGroup);
-        for (int c : m_summed)
-            m_groupSums[c] += m_shown[size_t(c)];
-        for (int c : m_totalled)
-            m_footerSums[c] += m_shown[size_t(c)];
+        for (int c : m_counted) {
+            const double v = shownValue(record, c, firstOfGroup);
+            if (column(c).subtotal)
+                m_groupSums[c] += v;
+            if (column(c).footer)
+                m_footerSums[c] += v;
+        }
         m_data->entries.push_back(Entry{quint32(record), RowKind::Detail, firstOfGroup, true});
         m_lastRecord = record;
         ++m_details;
@@ -280,7 +247,6 @@ private:
     QList<int> m_counted;
     std::vector<double> m_groupSums;
     std::vector<double> m_footerSums;
-    std::vector<double> m_shown;
     ListingResult m_result;
     const platform::PackedRows* m_records = nullptr;
     ListingRows::Data* m_data = nullptr;
@@ -298,40 +264,6 @@ QString groupKey(const QStringList& parts) {
     for (const QString& p : parts)
         key += QString::number(p.size()) + QLatin1Char(':') + p;
     return key;
-}
-
-QString cellText(const Column& column, const QVariant& value, const Formats& formats) {
-    switch (column.kind) {
-    case CellKind::Key:
-    case CellKind::Text:
-        if (value.isNull() && column.nullText)
-            return *column.nullText;
-        return VariantText(value);
-    case CellKind::Date: {
-        const QString t = VariantText(value);
-        return looksLikeIsoDay(QStringView(t)) ? t.left(10) : t;
-    }
-    case CellKind::Number:
-        if (value.isNull() && column.nullText)
-            return *column.nullText;
-        // A missing value counts 0, as the stored number of an empty field.
-        return platform::FormatFloat(formats.pattern(column.format), value.isNull() ? 0.0 : value.toDouble());
-    case CellKind::CheckBox:
-    case CellKind::Button:
-    case CellKind::Blank:
-        return {};
-    }
-    return {};
-}
-
-ListingResult computeListing(const Listing& listing, QSqlQuery& query, const Formats& formats,
-                             const Progress& progress) {
-    const int fields = query.record().count();
-    auto rows = std::make_shared<platform::PackedRows>(fields);
-    while (query.next())
-        for (int i = 0; i < fields; ++i)
-            packValue(*rows, query.value(i));
-    return Computation(listing, formats).run(std::move(rows), progress);
 }
 
 ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats,
@@ -353,7 +285,7 @@ ListingResult computeListing(const Listing& listing, const QList<QVariantList>& 
     auto rows = std::make_shared<platform::PackedRows>(fields);
     for (const QVariantList& r : records)
         for (int i = 0; i < fields; ++i)
-            packValue(*rows, r.value(i));
+            rows->addValue(r.value(i));
     return Computation(listing, formats).run(std::move(rows));
 }
 

@@ -3,7 +3,6 @@
 // kinds out (details, a subtotal after each group, the footer).
 #include "core/listing/listing.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <functional>
@@ -23,10 +22,6 @@ ListingResult computeListing(const Listing& listing, const Statement& statement,
 ListingResult computeListing(const Listing& listing, const Statement& statement, const Formats& formats,
                              platform::Database& db, const Progress& progress = {});
 
-// The same over an open query, read to its end.
-ListingResult computeListing(const Listing& listing, QSqlQuery& query, const Formats& formats,
-                             const Progress& progress = {});
-
 // The same over rows already in memory (each in result-column order).
 ListingResult computeListing(const Listing& listing, const QList<QVariantList>& records, const Formats& formats);
 
@@ -34,8 +29,5 @@ ListingResult computeListing(const Listing& listing, const QList<QVariantList>& 
 // fields each prefixed with their length, so that no two different tuples
 // give one key whatever characters the data hold.
 QString groupKey(const QStringList& parts);
-
-// A stored value as a listing cell of this column shows it.
-QString cellText(const Column& column, const QVariant& value, const Formats& formats);
 
 }  // namespace core::listing
