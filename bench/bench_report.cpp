@@ -15,12 +15,12 @@
 #include <benchmark/benchmark.h>
 
 #include "benchdb.h"
+#include "peakmemory.h"
 
 #include <cstdio>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -164,13 +164,7 @@ BENCHMARK(BM_CountBillPages)->Apply(billSizes);
 
 // The highest resident memory of the process so far, in MiB.
 double peakMemoryMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    return double(bench::procStatusKb("VmHWM")) / 1024.0;
 }
 
 // A bill report of 50 built pages: the detail count is found from the rows

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -26,8 +25,6 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
-#include <cstring>
-#include <functional>
 #include <vector>
 
 #include "app/database_setup.h"
@@ -308,31 +305,6 @@ BENCHMARK(BM_QuoteWindowParts)->Unit(benchmark::kMillisecond)->Iterations(5);
 // values as traced from it, in one committed transaction on a connection of
 // its own (the same rows written, the same look-ups, the same commit)
 
-// The statements a piece of work runs on the program's connection, each with
-// its values written in (SQLite's own expansion).
-QStringList tracedStatements(const std::function<void()>& work) {
-    const QVariant v = db().handle().driver()->handle();
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
-    QStringList out;
-    sqlite3_trace_v2(
-        h, SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void* p, void* x) -> int {
-            // Statements inside triggers come as "-- ..." comments: their
-            // own statement runs them again in the replay.
-            if (static_cast<const char*>(x) && std::strncmp(static_cast<const char*>(x), "--", 2) == 0)
-                return 0;
-            if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p))) {
-                static_cast<QStringList*>(ctx)->append(QString::fromUtf8(sql));
-                sqlite3_free(sql);
-            }
-            return 0;
-        },
-        &out);
-    work();
-    sqlite3_trace_v2(h, 0, nullptr, nullptr);
-    return out;
-}
-
 // Runs the statements in one transaction and commits; false on any error.
 bool replayCommitted(sqlite3* h, const QStringList& statements) {
     bool ok = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -362,13 +334,12 @@ QString busiestLinkedQuote() {
 void BM_QuoteSave(benchmark::State& state) {
     const QString id = busiestLinkedQuote();
     const sales::QuoteDocument doc = sales::LoadQuoteDocument(id, sales::QuoteSettings::fromSysParas());
-    const QStringList statements = tracedStatements([&] {
+    const QStringList statements = bench::traceStatements(bench::programConnection(), [&] {
         const sales::QuoteSaveResult r = sales::SaveQuoteDocument(doc, SysParas.NameModelSpecRule);
         if (r.refusal)
             state.SkipWithError(r.refusal.message.toStdString().c_str());
-    });
-    sqlite3* writer = nullptr;
-    sqlite3_open_v2(g_path.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr);
+    }).all;
+    sqlite3* writer = bench::openRaw(g_path, SQLITE_OPEN_READWRITE);
     sqlite3_busy_timeout(writer, 5000);
     bool replayed = true;
     const double floorMs = bestMs([&] { replayed = replayCommitted(writer, statements) && replayed; }, 10);

@@ -33,7 +33,6 @@
 #include <cstdio>
 #include <malloc.h>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
 
 #include "app/database_setup.h"
@@ -45,6 +44,8 @@
 #include "platform/gridview.h"
 #include "sales/statistics/statisticsreports.h"
 #include "benchdb.h"
+#include "peakmemory.h"
+#include "rawsqlite.h"
 
 namespace {
 
@@ -88,13 +89,7 @@ core::listing::Statement statementOf(const Case& c) {
 }
 
 double residentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return double(bench::procStatusKb("VmRSS")) / 1024.0;
 }
 
 // The heap in use (the allocator's own count, unlike the resident size not
@@ -110,27 +105,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// sqlite3 on the same file: the same statement, every row stepped and every
-// value read as text. The rows read.
-size_t sqliteRun(sqlite3* h, const core::listing::Statement& st) {
-    const QByteArray sql = st.sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &stmt, nullptr);
-    for (int i = 0; i < st.params.size(); ++i) {
-        const QByteArray v = st.params[i].toString().toUtf8();
-        sqlite3_bind_text(stmt, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    size_t rows = 0;
-    const int cols = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int col = 0; col < cols; ++col)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, col));
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    return rows;
 }
 
 // The window's way (compute, fill the grid of a shown view, size the columns,
@@ -180,7 +154,7 @@ void BM_Listing(benchmark::State& state, const Case& c, const QString& path) {
         const double a = t.nsecsElapsed() / 1e6;
         rssMb = std::max(rssMb, residentMb() - before);
         t.restart();
-        sqliteRows = sqliteRun(h, st);
+        sqliteRows = size_t(bench::rawRead(h, st.sql, st.params));
         const double b = t.nsecsElapsed() / 1e6;
         state.SetIterationTime(a / 1000.0);
         ours.push_back(a);
@@ -253,8 +227,7 @@ void BM_PerRowLookups1000(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication qapp(argc, argv);
     bench::BenchArgs args = bench::parseBenchArgs(argc, argv, {QStringLiteral("--write-sql=")});
     if (bench::helpAsked(args, "bench_statistics [--db=FILE] [--write-sql=FILE] [benchmark flags]\n  --db=FILE (or $VELTRANO_BENCH_DB): a database written by datagen, copied first;\n  without one a smaller set ($VELTRANO_BENCH_SCALE, default 0.1) is generated.\n  --write-sql=FILE: each case with its statement, for bench/listing_sqlite.sh."))

@@ -14,9 +14,10 @@
 //   copy's report; FreeXL's are skipped;
 // - FreeXL's over-reads through checked C functions are also kept out by
 //   asan.supp (run with ASAN_OPTIONS=suppressions=<this folder>/asan.supp);
-// - the copy may take 1 GB of address space more than this process, as the
-//   program's reading process is bounded too.
+// - the copy may take kMaxXlsReadMemoryBytes of address space more than this
+//   process, the bound of the program's reading process.
 #include "platform/xlsparse.h"
+#include "platform/xlsreader.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -225,7 +226,7 @@ void parseAll(const QString& fileName) {
         if (statm.open(QIODevice::ReadOnly)) {
             const qint64 mapped =
                 statm.readLine().split(' ').value(0).trimmed().toLongLong() * ::sysconf(_SC_PAGESIZE);
-            limit.rlim_cur = rlim_t(mapped + (1LL << 30));
+            limit.rlim_cur = rlim_t(mapped + platform::kMaxXlsReadMemoryBytes);
             ::setrlimit(RLIMIT_AS, &limit);
         }
     }

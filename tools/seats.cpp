@@ -40,7 +40,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
 

@@ -5,9 +5,7 @@
 
 namespace bench {
 
-namespace {
-
-long long statusKb(const char* field) {
+long long procStatusKb(const char* field) {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
         return 0;
@@ -23,18 +21,16 @@ long long statusKb(const char* field) {
     return kb;
 }
 
-}  // namespace
-
 PeakMemory::PeakMemory() {
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);  // resets VmHWM to the current resident size
         std::fclose(f);
     }
-    m_startKb = statusKb("VmRSS");
+    m_startKb = procStatusKb("VmRSS");
 }
 
 long long PeakMemory::riseKb() const {
-    const long long rise = statusKb("VmHWM") - m_startKb;
+    const long long rise = procStatusKb("VmHWM") - m_startKb;
     return rise > 0 ? rise : 0;
 }
 

@@ -5,6 +5,10 @@
 // what the process held before.
 namespace bench {
 
+// A "Name:  N kB" field of /proc/self/status (VmRSS, VmHWM ...) in KiB; 0
+// when it cannot be read.
+long long procStatusKb(const char* field);
+
 class PeakMemory {
 public:
     PeakMemory();  // resets the high-water mark and notes the resident size

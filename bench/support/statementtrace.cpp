@@ -29,13 +29,15 @@ int onStatement(unsigned type, void* context, void* statement, void* text) {
         return 0;
     auto* out = static_cast<TracedStatements*>(context);
     auto* stmt = static_cast<sqlite3_stmt*>(statement);
+    char* sql = sqlite3_expanded_sql(stmt);
+    const QString expanded = QString::fromUtf8(sql ? sql : sqlite3_sql(stmt));
+    sqlite3_free(sql);
+    out->all << expanded;
     if (!sqlite3_stmt_readonly(stmt)) {
         ++out->writes;
         return 0;
     }
-    char* sql = sqlite3_expanded_sql(stmt);
-    out->reads << QString::fromUtf8(sql ? sql : sqlite3_sql(stmt));
-    sqlite3_free(sql);
+    out->reads << expanded;
     return 0;
 }
 

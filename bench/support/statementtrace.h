@@ -14,7 +14,8 @@ namespace bench {
 sqlite3* programConnection();
 
 struct TracedStatements {
-    QStringList reads;  // in the order run, values in place
+    QStringList all;    // every statement in the order run, values in place
+    QStringList reads;  // the reads among them, in the order run
     int writes = 0;     // statements that change the file (not replayed)
 };
 
