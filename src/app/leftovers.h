@@ -9,9 +9,10 @@ namespace app {
 
 // Removes the user's own leftovers whose process no longer runs: files
 // "<name>.building-<pid>-XXXXXX" (and their journals) and restore copies
-// (core::RemoveAbandonedRestoreCopies) in dataFolder and folders "veltrano-pages-<pid>-XXXXXX" in tempFolder. Those named without
-// a process (earlier versions) go once they are a day old. Nothing else is
-// touched, and a failure is left for the next start.
+// (core::RemoveAbandonedRestoreCopies) in dataFolder, and folders
+// "veltrano-pages-<pid>-XXXXXX" in tempFolder. Those named without a process
+// (earlier versions) go once they are a day old. Nothing else is touched,
+// and a failure is left for the next start.
 void RemoveLeftovers(const QString& dataFolder, const QString& tempFolder);
 
 }  // namespace app

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <QtEndian>

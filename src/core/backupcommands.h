@@ -34,6 +34,9 @@ void RunRestore(QWidget* parent, const DatabasePreparation& prepare);
 // window. Stops at the first that stays open and returns false.
 bool CloseOpenWindows();
 
+// Whether any window of the main window's work area holds unsaved input.
+bool AnyWindowHoldsUnsavedInput();
+
 // Registers "settings", "backup" and "restore" with the window registry.
 void registerSystemWindows(const DatabasePreparation& prepare);
 
