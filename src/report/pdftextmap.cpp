@@ -19,24 +19,7 @@ namespace {
 
 DrawnGlyphs* g_current = nullptr;
 
-// The code points of a text, a surrogate pair as one.
-QList<char32_t> codePoints(const QString& text) {
-    QList<char32_t> out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out << QChar::surrogateToUcs4(c, text[i + 1]);
-            ++i;
-        } else {
-            out << c.unicode();
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
+// The PostScript name in a font's name table; empty when it has none.
 QByteArray PostScriptName(const QRawFont& font) {
     const QByteArray table = font.fontTable("name");
     const auto* d = reinterpret_cast<const uchar*>(table.constData());
@@ -68,12 +51,15 @@ QByteArray PostScriptName(const QRawFont& font) {
     return mac;
 }
 
+}  // namespace
+
 void DrawnGlyphs::Note(const QTextLayout& layout) {
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (runs.isEmpty())
         return;
     const QString text = layout.text();
-    const QList<char32_t> points = codePoints(text);
+    // One code point a glyph lookup, a surrogate pair as one.
+    const QList<uint> points = text.toUcs4();
     // The runs of one font share its lookups.
     QList<QRawFont> fonts;
     for (const QGlyphRun& run : runs)

@@ -70,7 +70,4 @@ private:
 // not laid out as Qt writes it.
 bool WriteDrawnTextMaps(const QString& pdfFile, const DrawnGlyphs& glyphs);
 
-// The PostScript name in a font's name table; empty when it has none.
-QByteArray PostScriptName(const QRawFont& font);
-
 }  // namespace report

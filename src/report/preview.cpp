@@ -120,7 +120,8 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
     ReportControl1 = new TReportControl(m_canvas);
     ReportControl1->SetCreportEdit(false);
     ReportControl1->SetPageMouse(true);
-    allowEditing();
+    // In-place editing on the page goes with the edit-template command.
+    ReportControl1->SetEditAllowed(m_rt.EditVlt);
     ReportControl1->setEnabled(m_rt.EnableEdit);
     m_scroll->setWidget(m_canvas);
     // The page is centred whenever the scroll box changes size, which happens
@@ -167,19 +168,6 @@ TPreviewForm::TPreviewForm(TReportRunTime& runtime, QWidget* parent) : QDialog(p
 }
 
 TPreviewForm::~TPreviewForm() = default;
-
-void TPreviewForm::allowEditing() {
-    // In-place editing on the page goes with the edit-template command.
-    TReportControl::EditAllowed() = m_rt.EditVlt;
-}
-
-void TPreviewForm::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    // Every report control made meanwhile (the page-setup dialog's hidden
-    // one, the designer's) has turned editing on for all of them.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        allowEditing();
-}
 
 QString TPreviewForm::PageText() const {
     return QStringLiteral("第%1／%2页").arg(m_currentPage).arg(m_pageCount);
@@ -341,7 +329,6 @@ void TPreviewForm::PageSetupClick() {
         BusyScope busy(m_busy);
         accepted = ShowReportProperties(m_rt.ReportFile(), this);
     }
-    allowEditing();
     if (accepted) {
         RebuildCurrentPage();
         But1Click();
@@ -373,7 +360,6 @@ void TPreviewForm::EditVltkClick() {
         PickerVarValues() = m_rt.GetVarValues();
         designer::DesignTemplate(m_rt.ReportFile(), this);
     }
-    allowEditing();
     RebuildCurrentPage();
     But1Click();
     ZoomToFit();

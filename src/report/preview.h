@@ -69,11 +69,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void allowEditing();
     void showPage();
     void applyZoom(long long zoom);
     void placeControl();

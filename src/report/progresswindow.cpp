@@ -3,7 +3,6 @@
 #include "report/reportruntime.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -31,7 +30,6 @@ TREPmessform::TREPmessform(QWidget* parent)
 void TREPmessform::ShowPage(int pageNumber) {
     if (m_sinceShown.isValid() && m_sinceShown.elapsed() < kRefreshMs)
         return;
-    m_shownPage = pageNumber;
     Label2->setText(QStringLiteral("第 %1 页").arg(pageNumber));
     // Paint and expose events only: a click elsewhere must not start another
     // command while the pages are being written.

@@ -17,7 +17,6 @@ public:
     // run so that it repaints. Pages written within kRefreshMs of the last
     // shown one are only noted: page building must not wait for painting.
     void ShowPage(int pageNumber);
-    int ShownPage() const { return m_shownPage; }
 
     static constexpr int kRefreshMs = 50;
 
@@ -26,7 +25,6 @@ public:
 
 private:
     QElapsedTimer m_sinceShown;
-    int m_shownPage = 0;
 };
 
 // Plugs the window (and the wait cursor) into the report runtime's progress

@@ -185,16 +185,10 @@ void PaintSheet(QPainter& p, const TableHeader& h) {
 
 // ---------------------------------------------------------------------------
 
-bool& TReportControl::EditAllowed() {
-    static bool allowed = true;
-    return allowed;
-}
-
 TReportControl::TReportControl(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setMouseTracking(true);
-    EditAllowed() = true;
     m_editor.CellFreed = [this](const TReportCell* cell) {
         if (cell == m_editCell)
             dropEditor();

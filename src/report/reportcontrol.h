@@ -74,7 +74,8 @@ public:
 
     // A double click may open the in-place editor (the preview turns this
     // off when it offers no template editing).
-    static bool& EditAllowed();
+    void SetEditAllowed(bool on) { m_editAllowed = on; }
+    bool EditAllowed() const { return m_editAllowed; }
     // The cell open in the in-place editor, or none.
     TReportCell* EditCell() const { return m_editCell; }
     QTextEdit* EditorWindow() const { return m_editWindow; }
@@ -149,14 +150,15 @@ private:
     // The frame drawn around the open editor, in the control's pixels.
     QRect editorFrame() const;
     void takeEditorText();
-    void dropEditor();
-    void endTracking();  // a drag in progress is forgotten (the table goes)   // without taking its text (the cell is going)
+    void dropEditor();  // without taking its text (the cell is going)
+    void endTracking();  // a drag in progress is forgotten (the table goes)
 
     TReportTable m_table;
     TableEditor m_editor{m_table};
     bool m_edit = false;
     bool m_previewMode = false;
     bool m_pageMouse = false;
+    bool m_editAllowed = true;
     // Mouse tracking: a selection drag or an edge drag between press and release.
     bool m_selecting = false;
     TReportCell* m_startCell = nullptr;

@@ -193,10 +193,9 @@ TEST_F(ReportControlMouse, ReadOnlyNarrowOrForbiddenCellsDoNotOpenTheEditor) {
     control.UpdateLines();
     EXPECT_FALSE(control.OpenEditor(at(0, 1)));
 
-    TReportControl::EditAllowed() = false;
+    control.SetEditAllowed(false);
     doubleClick(mid(at(1, 1)));
     EXPECT_EQ(control.EditorWindow(), nullptr);
-    TReportControl::EditAllowed() = true;
 }
 
 TEST_F(ReportControlMouse, DeletingTheEditedCellClosesTheEditor) {

@@ -1,7 +1,6 @@
 #include "report/designer/designerdialogs.h"
 
 #include "report/marginform.h"
-#include "report/printing.h"
 #include "report/reportcontrol.h"
 
 #include <QCheckBox>
@@ -16,7 +15,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 
 namespace report::designer {
 

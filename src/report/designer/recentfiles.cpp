@@ -34,7 +34,6 @@ public:
         if (QFileInfo::exists(m_file))
             platform::restrictToOwner(m_file);
     }
-    QSettings& operator*() { return m_ini; }
     QSettings* operator->() { return &m_ini; }
 
 private:
