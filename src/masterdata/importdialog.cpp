@@ -65,7 +65,7 @@ public:
         : m_window(QStringLiteral("正在读取EXCEL文件，请稍候……"), QStringLiteral("取消"), 0, 0, parent) {
         m_window.setObjectName(QStringLiteral("xlsReading"));
         m_window.setWindowTitle(QStringLiteral("提示"));
-        m_window.setWindowModality(Qt::WindowModal);  // nothing else in the dialog runs meanwhile
+        m_window.setWindowModality(Qt::WindowModal);  // once shown, the dialog takes no input
         m_window.setAutoReset(false);
         m_window.setAutoClose(false);
         m_window.setMinimumDuration(300);
@@ -73,7 +73,10 @@ public:
     }
     platform::XlsReadPoll poll() {
         return [this] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+            // Until the window shows, the user's clicks and keys wait, so that
+            // a second click in the dialog cannot start another read.
+            QCoreApplication::processEvents(
+                m_window.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 30);
             return !m_window.wasCanceled();
         };
     }
