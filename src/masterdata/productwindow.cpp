@@ -29,10 +29,9 @@ const QString kCollapse = QStringLiteral("收起");
 
 // A key that does not produce a character (arrows, page keys, function keys,
 // Delete) notifies nothing; nor does Tab, which only moves the focus.
-bool producesCharacter(const QKeyEvent* key) {
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+bool producesCharacter(int key, const QString& text) {
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
-    const QString text = key->text();
     return !text.isEmpty() && text != QStringLiteral("\x7f");
 }
 
@@ -95,8 +94,7 @@ TfrmProduct::TfrmProduct(QWidget* parent) : TfrmListWindow(windowKind(), parent)
     // Keys with Ctrl, Alt or Meta stay the table's (copy, select all).
     connect(advgrid, &platform::GridView::keyPressed, this,
             [this](int key, Qt::KeyboardModifiers modifiers, const QString& text, bool& handled) {
-                const QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-                if (SelectMode && producesCharacter(&event) &&
+                if (SelectMode && producesCharacter(key, text) &&
                     !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
                     handled = true;
             });
@@ -110,7 +108,7 @@ bool TfrmProduct::eventFilter(QObject* watched, QEvent* event) {
     auto* target = static_cast<QWidget*>(watched);
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (target == first && (target == this || isAncestorOf(target)) &&
-        producesCharacter(static_cast<QKeyEvent*>(event)))
+        producesCharacter(static_cast<QKeyEvent*>(event)->key(), static_cast<QKeyEvent*>(event)->text()))
         command([this] { postSelectedProduct(); });
     return TfrmListWindow::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include "platform/longlist.h"
 #include "platform/messages.h"
 #include "platform/typeahead.h"
+#include "sales/documentprint.h"
 #include "sales/documentstore.h"
 
 #include <QApplication>
@@ -203,6 +204,10 @@ bool DocumentFrame::saveClick() {
         emit documentSaved(FCurrentID);
     }
     return saved;
+}
+
+void DocumentFrame::runPrint(const DocumentPrintData& data, bool print, bool flag) {
+    core::RunReport(data.names, data.values, data.query, kind().templateName, print, flag);
 }
 
 QStringList DocumentFrame::inputTexts() const {

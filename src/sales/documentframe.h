@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace sales {
 
+struct DocumentPrintData;
+
 class DocumentFrame : public QWidget, public core::UnsavedInput {
     Q_OBJECT
 public:
@@ -97,6 +99,8 @@ protected:
     QString nextNumber() const;
     // Runs a command; an error is shown in one box and goes no further.
     bool guarded(const std::function<void()>& command);
+    // Previews or prints the document's values on the kind's template.
+    void runPrint(const DocumentPrintData& data, bool print, bool flag);
     // Moves the focus to the customer box (the line editor ends a cell edit first).
     virtual void focusCustomer();
 

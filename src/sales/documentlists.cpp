@@ -4,8 +4,6 @@
 #include "platform/database.h"
 #include "platform/packedrows.h"
 
-#include <QSqlQuery>
-
 namespace sales {
 
 namespace {
@@ -46,18 +44,15 @@ std::shared_ptr<const platform::PackedRows> LineColumnRows(const DocumentKind& k
     // The whole-table lists are read by seeking an index (as the DISTINCT
     // statements give them, in their order), so a list of a few names costs
     // a few seeks however many products or lines the file holds.
-    if (col == c.name || col == c.model) {
+    if (col == c.name || col == c.model || col == c.specification) {
         if (table.isEmpty())
             return std::make_shared<platform::PackedRows>(1);
+        if (col == c.specification)
+            return core::ColumnRows(
+                QStringLiteral("SELECT DISTINCT fguige FROM %1 WHERE fxinghao=? ORDER BY fguige").arg(table),
+                {platform::textValue(model)});
         return core::DistinctColumnRows(table, col == c.name ? QStringLiteral("fname") : QStringLiteral("fxinghao"),
                                         false, true);
-    }
-    if (col == c.specification) {
-        if (table.isEmpty())
-            return std::make_shared<platform::PackedRows>(1);
-        return core::ColumnRows(
-            QStringLiteral("SELECT DISTINCT fguige FROM %1 WHERE fxinghao=? ORDER BY fguige").arg(table),
-            {platform::textValue(model)});
     }
     if (col == c.color)
         return core::ColumnRows(QStringLiteral("SELECT FName FROM cqColor ORDER BY FItemID"));
@@ -68,11 +63,6 @@ std::shared_ptr<const platform::PackedRows> LineColumnRows(const DocumentKind& k
     if (col == c.company)
         return core::DistinctColumnRows(kind.table, QStringLiteral("fcompany"), false);
     return std::make_shared<platform::PackedRows>(1);
-}
-
-QStringList LineColumnItems(const DocumentKind& kind, int col, const QString& model,
-                            const QString& source) {
-    return core::FirstColumnTexts(*LineColumnRows(kind, col, model, source));
 }
 
 }  // namespace sales

@@ -29,7 +29,5 @@ QStringList CustomerNames();
 // colours, packings, units; earlier companies of the kind's table.
 std::shared_ptr<const platform::PackedRows> LineColumnRows(const DocumentKind& kind, int col,
                                                            const QString& model, const QString& source);
-QStringList LineColumnItems(const DocumentKind& kind, int col, const QString& model,
-                            const QString& source);
 
 }  // namespace sales

@@ -9,8 +9,6 @@
 #include "platform/eventguard.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
-#include "platform/longlist.h"
-#include "platform/typeahead.h"
 #include "platform/messages.h"
 #include "sales/documentframe.h"
 #include "sales/documentlists.h"

@@ -12,7 +12,6 @@
 #include "platform/messages.h"
 #include "platform/packedrows.h"
 #include "platform/typeahead.h"
-#include "sales/documentprint.h"
 #include "sales/documentlists.h"
 #include "sales/linegrid.h"
 #include "sales/recentpricepanel.h"
@@ -270,10 +269,6 @@ bool LineDocumentEditor::tookSave(const DocumentSaveResult& r) {
     return true;
 }
 
-void LineDocumentEditor::runPrint(const DocumentPrintData& data, bool print, bool flag) {
-    core::RunReport(data.names, data.values, data.query, kind().templateName, print, flag);
-}
-
 QStringList LineDocumentEditor::inputTexts() const {
     const int cols = gridModel->gridColCount();
     QStringList cells;
@@ -290,7 +285,9 @@ QStringList LineDocumentEditor::inputTexts() const {
         else if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && i < cells.size())
             cells[i] = edit->text();
     }
-    return DocumentFrame::inputTexts() + cells;
+    return DocumentFrame::inputTexts() + cells +
+           QStringList{edaddress->text(),       edchepai->text(),          edmemo->text(),
+                       edzhidan->currentText(), edjingshou->currentText(), edyewuyuan->currentText()};
 }
 
 void LineDocumentEditor::layoutGrid() {

@@ -7,7 +7,6 @@
 // move. Each window adds its header, its cell rules, its import and its
 // load, save and print.
 #include "sales/documentframe.h"
-#include "sales/documentlists.h"
 #include "sales/documentstore.h"
 
 #include <QComboBox>
@@ -28,7 +27,6 @@ class PackedRows;
 
 namespace sales {
 
-struct DocumentPrintData;
 class RecentPricePanel;
 
 class LineDocumentEditor : public DocumentFrame {
@@ -117,14 +115,13 @@ protected:
     // A save's result: the refusal shown, or the stored key and number
     // taken; true when the document was written.
     bool tookSave(const DocumentSaveResult& r);
-    void runPrint(const DocumentPrintData& data, bool print, bool flag);
 
     bool braceStartsNewDocument() const override { return true; }
     bool keepsEnter(QWidget* w) const override;
     void focusCustomer() override;
     void NewDocumentFields() override;
-    // The header's and every line cell's text; a cell being edited counts
-    // with the text in its editor.
+    // The header's common fields and every line cell's text; a cell being
+    // edited counts with the text in its editor. Each window adds its own fields.
     QStringList inputTexts() const override;
 
     // Lays the grid out from the kind's grid settings (header and one empty

@@ -23,10 +23,6 @@ QStringList QuoteDistinctValues(const QString& column) {
     return DocumentDistinctValues(QStringLiteral("cqsalequote"), column, false);
 }
 
-QStringList QuoteColumnItems(int col, const QString& model, const QString& source) {
-    return LineColumnItems(quoteKind(), col, model, source);
-}
-
 QStringList QuoteHeaderHints() {
     // One read for every column; where an index is stored twice its first row counts.
     QStringList hints(QuoteColumnCount);

@@ -1,13 +1,11 @@
 #include "sales/salebill.h"
 
-#include "core/runreport.h"
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
 #include "platform/packedlist.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
-#include "platform/typeahead.h"
 #include "sales/billprint.h"
 #include "sales/documentlinegrid.h"
 #include "sales/documentlists.h"
@@ -17,8 +15,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -74,8 +70,7 @@ void TfrmSaleBill::NewDocumentFields() {
 
 QStringList TfrmSaleBill::inputTexts() const {
     const BillHeader h = header();
-    return LineDocumentEditor::inputTexts() + QStringList{h.contractNo, h.invoice, h.address, h.chepai,
-                                                          h.memo,       h.zhidan,  h.jingshou, h.yewuyuan};
+    return LineDocumentEditor::inputTexts() + QStringList{h.contractNo, h.invoice};
 }
 
 BillHeader TfrmSaleBill::header() const {

@@ -2,7 +2,6 @@
 
 #include "core/datafunctions.h"
 #include "core/gridfill.h"
-#include "core/runreport.h"
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
 #include "platform/packedlist.h"
@@ -11,7 +10,6 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/messages.h"
-#include "platform/typeahead.h"
 #include "sales/linegrid.h"
 #include "sales/quotelists.h"
 #include "sales/quoteprint.h"
@@ -21,11 +19,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QToolButton>
 
 namespace sales {
@@ -57,10 +52,7 @@ TfrmSaleQuote::TfrmSaleQuote(QWidget* parent) : LineDocumentEditor(quoteKind(), 
 void TfrmSaleQuote::buildHeader() {
     edcontractno = textBox(this, "edcontractno");
     edcontractno->setToolTip(QStringLiteral("填写了合同号，即表示该报价单已经正式成为合同"));
-    edvaliddate = new platform::DateBox(this);
-    edvaliddate->setObjectName(QStringLiteral("edvaliddate"));
-    edvaliddate->setCalendarPopup(true);
-    edvaliddate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edvaliddate = platform::dayBox(this, "edvaliddate");
     edchallange = textBox(this, "edchallange");
     buildCommonHeaderFields();
     layHeader(edcontractno,
@@ -99,8 +91,7 @@ QuoteContext TfrmSaleQuote::context() const {
 QStringList TfrmSaleQuote::inputTexts() const {
     const QuoteHeader h = header();
     return LineDocumentEditor::inputTexts() +
-           QStringList{h.contractNo, h.validDate.toString(Qt::ISODate), h.challenge, h.address, h.chepai,
-                       h.memo,       h.zhidan, h.jingshou, h.yewuyuan};
+           QStringList{h.contractNo, h.validDate.toString(Qt::ISODate), h.challenge};
 }
 
 QuoteHeader TfrmSaleQuote::header() const {

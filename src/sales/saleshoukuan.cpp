@@ -3,7 +3,6 @@
 #include "core/datafunctions.h"
 #include "core/dateshortcutmenu.h"
 #include "core/gridfill.h"
-#include "core/runreport.h"
 #include "core/salesroutines.h"
 #include "core/sysparas.h"
 #include "core/windowregistry.h"
@@ -414,8 +413,7 @@ void TfrmSaleShoukuan::spsavebillClick() {
 }
 
 void TfrmSaleShoukuan::PrintShoukuan(bool print, bool flag) {
-    const PaymentPrintData data = BuildPaymentPrint(FCurrentID, form());
-    core::RunReport(data.names, data.values, data.query, kind().templateName, print, flag);
+    runPrint(BuildPaymentPrint(FCurrentID, form()), print, flag);
 }
 
 // The frame watches the application's events; the panels' double-clicks and

@@ -36,8 +36,6 @@ namespace sales {
 
 namespace {
 
-const QString kDay = QStringLiteral("yyyy-MM-dd");
-
 struct PageInfo {
     const char* name;
     const char* caption;
@@ -150,14 +148,10 @@ TfrmSaleReport::TfrmSaleReport(QWidget* parent) : QWidget(parent) {
     inputRow->addWidget(spb);
     inputRow->addWidget(new QLabel(QStringLiteral("从"), title));
     // Both pickers open on 2 January 2009, as the window was designed.
-    dtpfrom = new platform::DateBox(QDate(2009, 1, 2), title);
-    dtpfrom->setObjectName(QStringLiteral("dtpfrom"));
-    dtpend = new platform::DateBox(QDate(2009, 1, 2), title);
-    dtpend->setObjectName(QStringLiteral("dtpend"));
-    for (QDateEdit* d : {dtpfrom, dtpend}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(kDay);
-    }
+    dtpfrom = platform::dayBox(title, "dtpfrom");
+    dtpend = platform::dayBox(title, "dtpend");
+    dtpfrom->setDate(QDate(2009, 1, 2));
+    dtpend->setDate(QDate(2009, 1, 2));
     inputRow->addWidget(dtpfrom);
     inputRow->addWidget(new QLabel(QStringLiteral("到"), title));
     inputRow->addWidget(dtpend);
