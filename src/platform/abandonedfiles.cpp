@@ -13,6 +13,13 @@ namespace platform {
 
 namespace {
 
+// Whether a process with this number runs (also one of another user).
+bool processRuns(qint64 pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 bool abandoned(const QFileInfo& info, const QString& pid) {
     if (info.isSymLink() || info.ownerId() != ::geteuid())
         return false;
@@ -22,12 +29,6 @@ bool abandoned(const QFileInfo& info, const QString& pid) {
 }
 
 }  // namespace
-
-bool processRuns(qint64 pid) {
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
 
 void RemoveAbandoned(const QString& folder, const QRegularExpression& name, QDir::Filters filter) {
     if (folder.isEmpty())

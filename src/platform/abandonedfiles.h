@@ -8,9 +8,6 @@
 
 namespace platform {
 
-// Whether a process with this number runs (also one of another user).
-bool processRuns(qint64 pid);
-
 // Removes the entries of `folder` (of the kinds in `filter`, hidden ones
 // included) whose names match `name` and that belong to this user and are no
 // links: capture 1 names the process that made it, and the entry goes once

@@ -4,7 +4,6 @@
 #include "platform/packedrows.h"
 #include "platform/statementcache.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -76,15 +75,6 @@ std::shared_ptr<PackedRows> readThroughQt(const Database& db, const QString& sql
 }
 
 }  // namespace
-
-sqlite3* detail::sqliteHandle(const QSqlDatabase& db) {
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
-}
 
 std::shared_ptr<PackedRows> Database::readRows(const QString& sql, const QVariantList& params,
                                                const ReadOptions& options) const {

@@ -22,7 +22,9 @@ SqlError::SqlError(const QString& message, const QString& statement)
       m_message(message),
       m_statement(statement) {}
 
-DatabaseReplaced::DatabaseReplaced() : SqlError(kDatabaseReplacedText) {}
+DatabaseReplaced::DatabaseReplaced()
+    : SqlError(QStringLiteral("数据库文件已被替换（可能在另一台电脑上还原了备份）。本次操作没有保存，"
+                              "请记下尚未保存的内容，然后退出并重新启动程序。")) {}
 
 namespace {
 
@@ -129,7 +131,7 @@ void Database::close() {
 
 void Database::installLockWait() {
     if (sqlite3* h = detail::sqliteHandle(handle()))
-        sqlite3_busy_handler(h, waitForLock, m_waitSince.get());
+        sqlite3_busy_handler(h, waitForLock, &m_waitSince);
 }
 
 void Database::checkSameFile() const {
@@ -221,7 +223,7 @@ int Database::execute(const QString& sql, const QVariantList& params) const {
     if (m_depth == 0 && detail::changesRows(sql) && isOpen() &&
         handle().driverName() == QLatin1String("QSQLITE")) {
         // In a transaction of its own, so that the file is checked under the
-        // write lock; every Database object is made non-const.
+        // write lock; no Database is ever declared const, so the cast is safe.
         Transaction tx(const_cast<Database&>(*this));
         const int rows = execute(sql, params);
         tx.commit();

@@ -48,10 +48,6 @@ public:
     DatabaseReplaced();
 };
 
-inline const QString kDatabaseReplacedText = QStringLiteral(
-    "数据库文件已被替换（可能在另一台电脑上还原了备份）。本次操作没有保存，"
-    "请记下尚未保存的内容，然后退出并重新启动程序。");
-
 // How a transaction asks for the file: IMMEDIATE takes the write lock at its
 // start (readers may go on until the commit), EXCLUSIVE keeps readers out too.
 enum class LockKind { Immediate, Exclusive };
@@ -154,7 +150,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::unique_ptr<detail::Caches> m_caches;
-    std::unique_ptr<qint64> m_waitSince = std::make_unique<qint64>(0);  // the lock wait's start
+    qint64 m_waitSince = 0;  // the lock wait's start
 };
 
 // Scope guard: commits on commit(), rolls back when left without it.

@@ -303,12 +303,15 @@ int plainFixedDecimals(const QString& pattern) {
 // The general path's result for a plain fixed pattern, without its
 // allocations: 15 significant digits, rounded half away from zero to
 // `decimals` places, never "-0". Writes at most kPlainFixedMax characters
-// to `out` and gives their count, or -1 for the general path.
+// to `out` and gives their count, or -1 for the general path (no plain
+// pattern, more than 30 decimals, or a value that is not finite or huge).
 constexpr int kPlainFixedMax = 420;
 int plainFixedChars(double value, int decimals, char* out) {
+    if (decimals < 0 || decimals > 30 || !std::isfinite(value) || std::fabs(value) >= 1e300)
+        return -1;
     // Whole numbers below 10^15 have 15 significant digits already: their
     // digits, then the zeros of the decimals (quantities and amounts mostly).
-    if (value == std::floor(value) && std::fabs(value) < 1e15 && decimals <= 30) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
         const auto res = std::to_chars(out, out + 24, static_cast<long long>(value == 0.0 ? 0.0 : value));
         int o = int(res.ptr - out);
         if (decimals > 0) {
@@ -393,12 +396,8 @@ QString FormatFloat(const QString& pattern, double value) {
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (pattern.isEmpty())
         return FloatToText(value);
-    if (const int decimals = plainFixedDecimals(pattern); decimals >= 0 && decimals <= 30 &&
-                                                           std::fabs(value) < 1e300) {
-        const QString fast = formatPlainFixed(value, decimals);
-        if (!fast.isEmpty())
-            return fast;
-    }
+    if (const QString fast = formatPlainFixed(value, plainFixedDecimals(pattern)); !fast.isEmpty())
+        return fast;
     const ParsedPattern& parsed = parsedPattern(pattern);
     const QStringList& sections = parsed.sections;
     const Decimal d = toDecimal15(value);
@@ -535,37 +534,28 @@ QString StoredNumberText(double v) {
 }
 
 NumberPattern::NumberPattern(const QString& pattern)
-    : m_pattern(pattern), m_plainDecimals(plainFixedDecimals(pattern)) {
-    if (m_plainDecimals > 30)
-        m_plainDecimals = -1;
-}
+    : m_pattern(pattern), m_plainDecimals(plainFixedDecimals(pattern)) {}
 
 QString NumberPattern::text(double value) const {
     return FormatFloat(m_pattern, value);
 }
 
 void NumberPattern::appendUtf8(double value, QByteArray& out) const {
-    if (m_plainDecimals >= 0 && std::isfinite(value) && std::fabs(value) < 1e300) {
-        char buf[kPlainFixedMax];
-        const int n = plainFixedChars(value, m_plainDecimals, buf);
-        if (n >= 0) {
-            out.append(buf, n);
-            return;
-        }
+    char buf[kPlainFixedMax];
+    if (const int n = plainFixedChars(value, m_plainDecimals, buf); n >= 0) {
+        out.append(buf, n);
+        return;
     }
     out.append(FormatFloat(m_pattern, value).toUtf8());
 }
 
 std::optional<double> NumberPattern::shownValue(double value) const {
-    if (m_plainDecimals >= 0 && std::isfinite(value) && std::fabs(value) < 1e300) {
-        char buf[kPlainFixedMax];
-        const int n = plainFixedChars(value, m_plainDecimals, buf);
-        if (n >= 0) {
-            double v = 0;
-            const auto [ptr, ec] = std::from_chars(buf, buf + n, v);
-            if (ec == std::errc() && ptr == buf + n)
-                return v;
-        }
+    char buf[kPlainFixedMax];
+    if (const int n = plainFixedChars(value, m_plainDecimals, buf); n >= 0) {
+        double v = 0;
+        const auto [ptr, ec] = std::from_chars(buf, buf + n, v);
+        if (ec == std::errc() && ptr == buf + n)
+            return v;
     }
     QString t = FormatFloat(m_pattern, value);
     t.remove(QLatin1Char(','));

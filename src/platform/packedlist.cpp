@@ -3,7 +3,6 @@
 #include "platform/packedrows.h"
 
 #include <QComboBox>
-#include <QCompleter>
 
 namespace platform {
 
@@ -61,10 +60,9 @@ void setLongListRows(QComboBox* box, std::shared_ptr<const PackedRows> rows) {
     auto* model = qobject_cast<PackedListModel*>(box->model());
     if (!model) {
         model = new PackedListModel(box);
-        box->setModel(model);  // the box's own list model goes with it
-        // Completion works on the same rows.
-        if (QCompleter* c = box->completer())
-            c->setModel(model);
+        // The box's own list model goes with it; its completer, if any, takes
+        // this one too, so completion works on the same rows.
+        box->setModel(model);
     }
     model->setRows(std::move(rows));
     if (box->isEditable())

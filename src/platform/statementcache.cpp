@@ -1,5 +1,8 @@
 #include "platform/statementcache.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
 #include <sqlite3.h>
 
 #include <initializer_list>
@@ -44,6 +47,15 @@ bool startsWithAnyOf(const QString& sql, std::initializer_list<const char*> word
 }
 
 }  // namespace
+
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
 
 bool changesSchema(const QString& sql) {
     return startsWithAnyOf(sql, {"CREATE", "DROP", "ALTER"});

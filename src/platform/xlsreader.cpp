@@ -15,7 +15,6 @@
 #include <new>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -470,32 +469,25 @@ QString defaultText(const XlsReadError& e) {
     return e.text.isEmpty() ? QStringLiteral("不是可读的EXCEL文件") : e.text;
 }
 
+// Whether the parse succeeded; if not, says why in *error.
+bool accepted(const Parsed& p, XlsReadError* error) {
+    return p.ok || fail(error, p.error.kind, defaultText(p.error));
+}
+
 }  // namespace
 
 std::optional<QStringList> ReadXlsSheetNames(const QString& fileName, XlsReadError* error, const XlsReadPoll& poll) {
     Parsed p = parseIsolated(fileName, nullptr, poll);
-    if (!p.ok) {
-        fail(error, p.error.kind, defaultText(p.error));
+    if (!accepted(p, error))
         return std::nullopt;
-    }
     return std::move(p.names);
-}
-
-std::optional<QStringList> ReadXlsSheetNames(const QString& fileName, QString* error) {
-    XlsReadError e;
-    auto names = ReadXlsSheetNames(fileName, &e);
-    if (!names && error)
-        *error = e.text;
-    return names;
 }
 
 std::optional<QList<QStringList>> ReadXlsUsedRange(const QString& fileName, const QString& sheetName,
                                                    XlsReadError* error, const XlsReadPoll& poll) {
     Parsed p = parseIsolated(fileName, &sheetName, poll);
-    if (!p.ok) {
-        fail(error, p.error.kind, defaultText(p.error));
+    if (!accepted(p, error))
         return std::nullopt;
-    }
     // The answer crossed a process boundary: hold it to the promised shape.
     const qsizetype width = p.range.isEmpty() ? 0 : p.range.first().size();
     bool rectangular = width > 0 && p.range.size() * width <= kMaxXlsRangeCells;
@@ -508,35 +500,22 @@ std::optional<QList<QStringList>> ReadXlsUsedRange(const QString& fileName, cons
     return std::move(p.range);
 }
 
-std::optional<QList<QStringList>> ReadXlsUsedRange(const QString& fileName, const QString& sheetName,
-                                                   QString* error) {
-    XlsReadError e;
-    auto range = ReadXlsUsedRange(fileName, sheetName, &e);
-    if (!range && error)
-        *error = e.text;
-    return range;
-}
-
 void setXlsReadStartDelayForTesting(int milliseconds) {
     g_startDelayMs = std::max(0, milliseconds);
 }
 
 std::optional<QStringList> ParseXlsSheetNamesInProcess(const QString& fileName, XlsReadError* error) {
     Parsed p = parse(fileName, nullptr);
-    if (!p.ok) {
-        fail(error, p.error.kind, defaultText(p.error));
+    if (!accepted(p, error))
         return std::nullopt;
-    }
     return std::move(p.names);
 }
 
 std::optional<QList<QStringList>> ParseXlsUsedRangeInProcess(const QString& fileName, const QString& sheetName,
                                                              XlsReadError* error) {
     Parsed p = parse(fileName, &sheetName);
-    if (!p.ok) {
-        fail(error, p.error.kind, defaultText(p.error));
+    if (!accepted(p, error))
         return std::nullopt;
-    }
     return std::move(p.range);
 }
 

@@ -47,7 +47,6 @@ using XlsReadPoll = std::function<bool()>;
 // rather than at every load.
 std::optional<QStringList> ReadXlsSheetNames(const QString& fileName, XlsReadError* error = nullptr,
                                              const XlsReadPoll& poll = {});
-std::optional<QStringList> ReadXlsSheetNames(const QString& fileName, QString* error);
 
 // The used range of the sheet named sheetName (compared as Excel does,
 // without regard to letter case): the smallest block holding every cell that
@@ -59,8 +58,6 @@ std::optional<QStringList> ReadXlsSheetNames(const QString& fileName, QString* e
 // missing sheet and a range above the bounds.
 std::optional<QList<QStringList>> ReadXlsUsedRange(const QString& fileName, const QString& sheetName,
                                                    XlsReadError* error = nullptr, const XlsReadPoll& poll = {});
-std::optional<QList<QStringList>> ReadXlsUsedRange(const QString& fileName, const QString& sheetName,
-                                                   QString* error);
 
 // Test seam: the reading process waits this long before it parses, so that
 // tests can stop a read or end its caller while it runs. 0 (the default) for none.

@@ -1,8 +1,8 @@
 #include "platform/xlsxwriter_export.h"
-#include "platform/privatefile.h"
 
 #include "platform/gridmodel.h"
 #include "platform/numfmt.h"
+#include "platform/privatefile.h"
 
 #include <QFile>
 #include <QFileInfo>

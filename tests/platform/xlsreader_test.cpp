@@ -50,9 +50,9 @@ TEST(XlsReader, SheetFoundWithoutRegardToLetterCase) {
 }
 
 TEST(XlsReader, EmptySheetIsOneEmptyCell) {
-    QString why;
+    XlsReadError why;
     const auto range = ReadXlsUsedRange(fixture("empty.xls"), QStringLiteral("第二"), &why);
-    ASSERT_TRUE(range) << why.toStdString();
+    ASSERT_TRUE(range) << why.text.toStdString();
     EXPECT_EQ(*range, QList<QStringList>{QStringList{QString()}});
 }
 
@@ -83,12 +83,12 @@ TEST(XlsReader, BadFilesAndMissingSheetsAreRefusedWithAReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        QString why;
+        XlsReadError why;
         EXPECT_EQ(ReadXlsSheetNames(c.file, &why).has_value(), c.namesReadable);
-        EXPECT_EQ(why.isEmpty(), c.namesReadable);
-        why.clear();
+        EXPECT_EQ(why.text.isEmpty(), c.namesReadable);
+        why.text.clear();
         EXPECT_FALSE(ReadXlsUsedRange(c.file, c.sheet, &why));
-        EXPECT_FALSE(why.isEmpty());
+        EXPECT_FALSE(why.text.isEmpty());
     }
 }
 
