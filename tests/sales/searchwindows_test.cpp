@@ -312,32 +312,27 @@ QStringList listedTexts(const platform::GridModel& g) {
     return out;
 }
 
-ListingWindow searchWindowListingBills() {
-    ListingWindow l;
-    l.database = std::make_shared<testsupport::AccountsDatabase>();
-    auto* w = new Tfrmsalebillmanagement;
-    l.window.reset(w);
-    w->show();
-    w->dtpfrom->setDate(QDate(2024, 3, 1));
-    w->dtpto->setDate(QDate(2024, 3, 31));
-    l.filter = w->edcs;
-    l.search = w->sbsearch;
-    l.grid = w->grid();
+// Shows the window over the database with March 2024 as its range.
+ListingWindow listedIn(std::shared_ptr<void> database, QWidget* window, QDateEdit* from, QDateEdit* to,
+                       QComboBox* filter, QToolButton* search, platform::GridModel* grid) {
+    ListingWindow l{std::move(database), std::unique_ptr<QWidget>(window), filter, search, grid};
+    window->show();
+    from->setDate(QDate(2024, 3, 1));
+    to->setDate(QDate(2024, 3, 31));
     return l;
 }
 
+ListingWindow searchWindowListingBills() {
+    auto database = std::make_shared<testsupport::AccountsDatabase>();
+    auto* w = new Tfrmsalebillmanagement;
+    return listedIn(database, w, w->dtpfrom, w->dtpto, w->edcs, w->sbsearch, w->grid());
+}
+
 ListingWindow statisticsWindowListingBillRecords() {
-    ListingWindow l;
-    l.database = std::make_shared<testsupport::StatisticsFixture>();
+    auto database = std::make_shared<testsupport::StatisticsFixture>();
     auto* w = new TfrmSaleReport;
-    l.window.reset(w);
-    w->show();
-    w->dtpfrom->setDate(QDate(2024, 3, 1));
-    w->dtpend->setDate(QDate(2024, 3, 31));
+    ListingWindow l = listedIn(database, w, w->dtpfrom, w->dtpend, w->edcs, w->sbsearch, w->grids[BillRecordsPage]);
     w->pc->setCurrentIndex(BillRecordsPage);
-    l.filter = w->edcs;
-    l.search = w->sbsearch;
-    l.grid = w->grids[BillRecordsPage];
     return l;
 }
 
