@@ -356,7 +356,8 @@ TEST_P(RefusedSearchText, EmptiesTheListAndShowsTheRefusalAsAnError) {
     l.filter->setEditText(text);
     l.search->click();
     EXPECT_EQ(listedTexts(*l.grid), QStringList());
-    EXPECT_GE(l.grid->gridColCount(), 2);  // the listing's layout, emptied
+    EXPECT_GE(l.grid->gridColCount(), 2);  // the listing's layout: captions, one blank row, the footer
+    EXPECT_EQ(l.grid->gridRowCount(), 3);
     EXPECT_EQ(messages.said(), QStringList{QStringLiteral("error:") + core::SearchTextRefusal(text)});
     EXPECT_TRUE(l.search->isEnabled());
 }

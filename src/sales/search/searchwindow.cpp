@@ -245,7 +245,7 @@ void Tfrmsalebillmanagement::sbsearchClick() {
     // must not leave the last list standing under the new inputs.
     m_paymentFields = kind == DocumentType::Payment ? PaymentLayoutFields() : QStringList();
     m_listed = kind;
-    showListing(core::listing::computeListing(DocumentSearchListing(kind, formats), QList<QVariantList>(), formats));
+    showListing(core::listing::setUpListing(DocumentSearchListing(kind, formats)));
     if (const QString refusal = SearchCustomerRefusal(customer); !refusal.isEmpty()) {
         platform::showError(this, refusal);
         edcs->setFocus();
