@@ -199,10 +199,8 @@ void DocumentFrame::spnewbillClick() {
 bool DocumentFrame::saveClick() {
     bool saved = false;
     guarded([&] { saved = SaveDocument(); });
-    if (saved) {
+    if (saved)
         noteInputStored();
-        emit documentSaved(FCurrentID);
-    }
     return saved;
 }
 

@@ -50,13 +50,6 @@ public:
     // was last loaded, set up new or saved (also a cell being edited).
     bool hasUnsavedInput() const override;
 
-signals:
-    // A save wrote the document (FCurrentID is its key); lists opened from
-    // elsewhere list again.
-    void documentSaved(const QString& interId);
-
-public:
-
     // Controls other code and tests reach by their names.
     QLabel* pResult = nullptr;
     QToolButton* spnewbill = nullptr;

@@ -1,12 +1,20 @@
 // The search and statement windows over their listings: what they show when
 // opened, the kinds, opening a listed document, the delete question and the
-// refresh, the statement's refusal and lifetime.
+// refresh, a refused search text (the statistics window too), the
+// statement's refusal and lifetime.
 #include "sales/accountsfixture.h"
 #include "sales/documentframe.h"
+#include "sales/salebill.h"
 #include "sales/search/documentsearch.h"
 #include "sales/search/searchwindow.h"
 #include "sales/statements/statementwindow.h"
+#include "sales/statistics/salereport.h"
+#include "sales/statistics/statisticsreports.h"
+#include "sales/statisticsfixture.h"
+#include "sales/windows.h"
+#include "support/messagerecorder.h"
 
+#include "core/searchcondition.h"
 #include "core/windowregistry.h"
 #include "platform/database.h"
 #include "platform/gridmodel.h"
@@ -22,6 +30,8 @@
 #include <QDateEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -151,7 +161,7 @@ TEST(SearchWindow, OpensOnBillsOfYesterdayAndTodayForEveryCustomer) {
     EXPECT_EQ(w.grid()->cell(amount, w.grid()->footerRow()), "570.00");
 }
 
-TEST(SearchWindow, OpensTheListedDocumentAndListsAgainWhenItIsSaved) {
+TEST(SearchWindow, OpensTheListedDocumentAndLeavesTheListAsItIsWhenItIsSaved) {
     testsupport::AccountsDatabase database;
     RecordingEditors editors;
     Messages messages;
@@ -176,9 +186,49 @@ TEST(SearchWindow, OpensTheListedDocumentAndListsAgainWhenItIsSaved) {
     testsupport::insertQuoteLine(12, 1, QStringLiteral("BJ0012"), QStringLiteral("2024-03-15"), QStringLiteral("甲"),
                                  QString(), 1, 1);
     all.last()->saveClick();
-    EXPECT_EQ(keysOf(*w.grid(), ScKey), (QStringList{"10", "12", "11"}));
+    EXPECT_EQ(keysOf(*w.grid(), ScKey), (QStringList{"10", "11"}));
 
     EXPECT_TRUE(messages.said().isEmpty());
+    closeEditors();
+}
+
+// Through the windows themselves: the list's double-click opens the real
+// bill editor, whose save leaves the list as it was; a delete lists again.
+TEST(SearchWindow, ASaveInTheOpenedBillEditorLeavesTheListADeleteListsAgain) {
+    testsupport::AccountsDatabase database;
+    testsupport::ScopedMessageRecorder messages;
+    registerWindows();
+    db().execute(QStringLiteral("UPDATE cqsalebill SET fxinghao='YJV', fguige='3*95' WHERE FInterID=6"));
+    Tfrmsalebillmanagement w;
+    w.show();
+    w.dtpfrom->setDate(QDate(2024, 3, 1));
+    w.dtpto->setDate(QDate(2024, 3, 2));
+    w.sbsearch->click();
+    ASSERT_EQ(keysOf(*w.grid(), ScKey), (QStringList{"2", "6", "7"}));
+    const int memo = w.grid()->gridColCount() - 1;
+    ASSERT_EQ(w.grid()->cell(memo, 0), QStringLiteral("备注"));
+
+    QTableView* table = w.advgrid->table();
+    const QRect second = table->visualRect(table->model()->index(1, ScBillNo));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, second.center());
+    TfrmSaleBill* bill = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmSaleBill*>(top))
+            bill = b;
+    ASSERT_NE(bill, nullptr);
+    ASSERT_EQ(bill->FCurrentID, "6");
+    bill->edmemo->setText(QStringLiteral("改过的备注"));
+    ASSERT_TRUE(bill->saveClick()) << messages.said().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT fmemo FROM cqsalebill WHERE FInterID=6")).toString(),
+              QStringLiteral("改过的备注"));
+    EXPECT_EQ(keysOf(*w.grid(), ScKey), (QStringList{"2", "6", "7"}));
+    EXPECT_EQ(keysOf(*w.grid(), memo), (QStringList{"", "", ""}));
+
+    // A delete (of another bill) searches again and shows the saved text.
+    w.advgrid->setCurrentCell(ScBillNo, 3);
+    w.sbdelete->click();
+    EXPECT_EQ(keysOf(*w.grid(), ScKey), (QStringList{"2", "6"}));
+    EXPECT_EQ(keysOf(*w.grid(), memo), (QStringList{"", QStringLiteral("改过的备注")}));
     closeEditors();
 }
 
@@ -241,6 +291,83 @@ TEST(SearchWindow, AFailingDeleteShowsTheErrorAndKeepsTheDocument) {
     EXPECT_TRUE(messages.said().at(1).startsWith(QStringLiteral("error:"))) << messages.said().at(1).toStdString();
     EXPECT_EQ(keysOf(*w.grid(), ScKey), (QStringList{"6", "7"}));
 }
+
+// A window that has listed something, with its database, filter text, search
+// command and grid.
+struct ListingWindow {
+    std::shared_ptr<void> database;
+    std::unique_ptr<QWidget> window;
+    QComboBox* filter = nullptr;
+    QToolButton* search = nullptr;
+    platform::GridModel* grid = nullptr;
+};
+
+// Texts in the rows between the captions and the footer.
+QStringList listedTexts(const platform::GridModel& g) {
+    QStringList out;
+    for (int r = 1; r < g.gridRowCount(); ++r)
+        for (int c = 1; c < g.gridColCount() && !g.isFooterRow(r); ++c)
+            if (!g.cell(c, r).isEmpty())
+                out << g.cell(c, r);
+    return out;
+}
+
+// Shows the window over the database with March 2024 as its range.
+ListingWindow listedIn(std::shared_ptr<void> database, QWidget* window, QDateEdit* from, QDateEdit* to,
+                       QComboBox* filter, QToolButton* search, platform::GridModel* grid) {
+    ListingWindow l{std::move(database), std::unique_ptr<QWidget>(window), filter, search, grid};
+    window->show();
+    from->setDate(QDate(2024, 3, 1));
+    to->setDate(QDate(2024, 3, 31));
+    return l;
+}
+
+ListingWindow searchWindowListingBills() {
+    auto database = std::make_shared<testsupport::AccountsDatabase>();
+    auto* w = new Tfrmsalebillmanagement;
+    return listedIn(database, w, w->dtpfrom, w->dtpto, w->edcs, w->sbsearch, w->grid());
+}
+
+ListingWindow statisticsWindowListingBillRecords() {
+    auto database = std::make_shared<testsupport::StatisticsFixture>();
+    auto* w = new TfrmSaleReport;
+    ListingWindow l = listedIn(database, w, w->dtpfrom, w->dtpend, w->edcs, w->sbsearch, w->grids[BillRecordsPage]);
+    w->pc->setCurrentIndex(BillRecordsPage);
+    return l;
+}
+
+struct RefusedTextCase {
+    const char* window;
+    ListingWindow (*open)();
+};
+
+class RefusedSearchText : public ::testing::TestWithParam<RefusedTextCase> {};
+
+// A text above the bound is refused with an error box, and the list of the
+// earlier inputs does not stay on screen under it.
+TEST_P(RefusedSearchText, EmptiesTheListAndShowsTheRefusalAsAnError) {
+    ListingWindow l = GetParam().open();
+    testsupport::ScopedMessageRecorder messages;
+    l.search->click();
+    ASSERT_FALSE(listedTexts(*l.grid).isEmpty());
+    ASSERT_TRUE(messages.said().isEmpty()) << messages.said().join(QLatin1Char('|')).toStdString();
+
+    const QString text(core::kMaxSearchTextLength + 1, QChar(0x7535));
+    l.filter->setEditText(text);
+    l.search->click();
+    EXPECT_EQ(listedTexts(*l.grid), QStringList());
+    EXPECT_GE(l.grid->gridColCount(), 2);  // the listing's layout: captions, one blank row, the footer
+    EXPECT_EQ(l.grid->gridRowCount(), 3);
+    EXPECT_EQ(messages.said(), QStringList{QStringLiteral("error:") + core::SearchTextRefusal(text)});
+    EXPECT_TRUE(l.search->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchAndStatistics, RefusedSearchText,
+                         ::testing::Values(RefusedTextCase{"search", &searchWindowListingBills},
+                                           RefusedTextCase{"statistics", &statisticsWindowListingBillRecords}),
+                         [](const ::testing::TestParamInfo<RefusedTextCase>& info) {
+                             return std::string(info.param.window);
+                         });
 
 TEST(StatementWindow, BuildsWhenShownRefusesABlankKeyAndIsFreedWhenClosed) {
     testsupport::AccountsDatabase database;

@@ -289,6 +289,16 @@ ListingResult computeListing(const Listing& listing, const QList<QVariantList>& 
     return Computation(listing, formats).run(std::move(rows));
 }
 
+ListingResult setUpListing(const Listing& listing) {
+    ListingResult r;
+    r.listing = listing;
+    const QStringList blank(listing.gridColumnCount(), QString());
+    r.rows.push_back({RowKind::Placeholder, blank});
+    if (listing.showFooter)
+        r.rows.push_back({RowKind::Footer, blank});
+    return r;
+}
+
 ListingRows::Data& RowsBuilder::start(ListingRows& rows, const Listing& listing, const Formats& formats,
                                       std::shared_ptr<const platform::PackedRows> records) {
     rows.d = std::make_shared<ListingRows::Data>();

@@ -25,6 +25,10 @@ ListingResult computeListing(const Listing& listing, const Statement& statement,
 // The same over rows already in memory (each in result-column order).
 ListingResult computeListing(const Listing& listing, const QList<QVariantList>& records, const Formats& formats);
 
+// The rows a listing's set-up leaves before its statement runs: one blank
+// row and, when the listing shows one, a blank footer row.
+ListingResult setUpListing(const Listing& listing);
+
 // The group key of a row: the text of a single field as it stands; several
 // fields each prefixed with their length, so that no two different tuples
 // give one key whatever characters the data hold.

@@ -3,6 +3,7 @@
 #include "core/commandbutton.h"
 #include "core/dateshortcutmenu.h"
 #include "core/gridexport.h"
+#include "core/listing/listingcompute.h"
 #include "core/listing/listingfill.h"
 #include "core/windowregistry.h"
 #include "platform/datebox.h"
@@ -232,11 +233,6 @@ void Tfrmsalebillmanagement::kindChosen() {
 
 void Tfrmsalebillmanagement::sbsearchClick() {
     const QString customer = edcs->currentText().trimmed();
-    if (const QString refusal = SearchCustomerRefusal(customer); !refusal.isEmpty()) {
-        platform::showInfo(this, refusal);
-        edcs->setFocus();
-        return;
-    }
     const DocumentType kind = selectedKind();
     const int row = advgrid->currentRow();
     const QCursor busy(Qt::WaitCursor);
@@ -245,10 +241,23 @@ void Tfrmsalebillmanagement::sbsearchClick() {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restore;
     const core::listing::Formats formats = core::listing::Formats::fromSysParas();
-    const core::listing::ListingResult r =
-        runDocumentSearch(SearchInputs{kind, dtpfrom->date(), dtpto->date(), customer}, formats);
+    // The kind's empty layout first: a refused text or a failing statement
+    // must not leave the last list standing under the new inputs.
     m_paymentFields = kind == DocumentType::Payment ? PaymentLayoutFields() : QStringList();
     m_listed = kind;
+    showListing(core::listing::setUpListing(DocumentSearchListing(kind, formats)));
+    if (const QString refusal = SearchCustomerRefusal(customer); !refusal.isEmpty()) {
+        platform::showError(this, refusal);
+        edcs->setFocus();
+        return;
+    }
+    showListing(runDocumentSearch(SearchInputs{kind, dtpfrom->date(), dtpto->date(), customer}, formats));
+    // Keep the place in the list after a delete or a refresh.
+    if (row > 0 && m_grid->lastDataRow() > 0)
+        advgrid->setCurrentCell(1, std::min(row, m_grid->lastDataRow()));
+}
+
+void Tfrmsalebillmanagement::showListing(const core::listing::ListingResult& r) {
     core::listing::fillGrid(*m_grid, r);
     // The listed widths are the least a column gets; longer texts (dates
     // with their time, long names) widen it so they can be read.
@@ -259,9 +268,6 @@ void Tfrmsalebillmanagement::sbsearchClick() {
         if (!m_grid->isColHidden(c) && listed > m_grid->colWidth(c))
             m_grid->setColWidth(c, listed);
     }
-    // Keep the place in the list after a delete or a refresh.
-    if (row > 0 && m_grid->lastDataRow() > 0)
-        advgrid->setCurrentCell(1, std::min(row, m_grid->lastDataRow()));
 }
 
 int Tfrmsalebillmanagement::keyColumn() const {
@@ -282,10 +288,8 @@ void Tfrmsalebillmanagement::advgridDblClick() {
     const QString key = currentKey();
     if (key.isEmpty())
         return;
-    DocumentFrame* editor = OpenStoredDocument(m_listed, key);
-    // A document saved in the editor shows in the list as saved (the
-    // connection ends with either window).
-    connect(editor, &DocumentFrame::documentSaved, this, [this] { command([this] { sbsearchClick(); }); });
+    // The list stays as it is: a save in the editor does not search again.
+    OpenStoredDocument(m_listed, key);
 }
 
 void Tfrmsalebillmanagement::sbdeleteClick() {

@@ -18,7 +18,10 @@ class QToolButton;
 
 namespace core {
 class DateShortcutMenu;
+namespace listing {
+struct ListingResult;
 }
+}  // namespace core
 namespace platform {
 class GridModel;
 class GridView;
@@ -71,6 +74,8 @@ private:
     void kindChosen();
     // Grid column of the key and the two cells that name a document.
     int keyColumn() const;
+    // Fills the grid and sizes its columns.
+    void showListing(const core::listing::ListingResult& r);
 
     platform::GridModel* m_grid = nullptr;
     // The kind the grid shows (its layout), which the radio buttons may have left.

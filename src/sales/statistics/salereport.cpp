@@ -358,10 +358,15 @@ void TfrmSaleReport::sbsearchClick() {
     // The description and the statement are made here, the rows away from
     // the window's thread.
     const core::listing::Listing listing = report->listing(platform::Database::instance());
+    // The report's empty layout first: a refused filter text or a failing
+    // statement must not leave the last listing standing under the new inputs.
+    showResult(page, choice, core::listing::setUpListing(listing));
     const core::listing::Statement statement = report->statement(inputs);
-    core::listing::ListingResult result = core::listing::computeListingBusy(
-        listing, statement, core::listing::Formats::fromSysParas(), this);
+    showResult(page, choice,
+               core::listing::computeListingBusy(listing, statement, core::listing::Formats::fromSysParas(), this));
+}
 
+void TfrmSaleReport::showResult(int page, int choice, core::listing::ListingResult result) {
     platform::GridView* view = views[size_t(page)];
     view->beginUpdate();
     core::listing::fillGrid(*grids[size_t(page)], result);

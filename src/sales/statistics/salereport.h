@@ -79,6 +79,8 @@ private:
     void loadCustomerItems();
     void replaceItems(const QStringList& items);
     void guarded(const std::function<void()>& command);
+    // Puts a listing of the page's report (built with the choice) on the page.
+    void showResult(int page, int choice, core::listing::ListingResult result);
 
     std::array<core::listing::ListingResult, kPageCount> m_results;
     bool m_shown = false;
