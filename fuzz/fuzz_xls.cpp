@@ -11,7 +11,9 @@
 // - the copy hands its coverage counters back, so the fuzzer sees the parse;
 // - a fault in the copy is ours unless the first frame outside the sanitizer
 //   runtime lies in FreeXL; ours end this process as a finding, with the
-//   copy's report; FreeXL's are skipped;
+//   copy's report; FreeXL's are skipped. The runtime's frames are told by
+//   their address in this program's symbol table, not by the name printed
+//   (its free is printed as plain free), so the program must not be stripped;
 // - FreeXL's over-reads through checked C functions are also kept out by
 //   asan.supp (run with ASAN_OPTIONS=suppressions=<this folder>/asan.supp);
 // - the copy may take kMaxXlsReadMemoryBytes of address space more than this
@@ -28,7 +30,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <csignal>
 #include <dlfcn.h>
@@ -73,45 +78,114 @@ bool withinBounds(const QList<QStringList>& range) {
     return chars <= platform::kMaxXlsTextChars;
 }
 
-// The coverage counters of the instrumented code: the section the compiler
-// puts them in, found in this program's own file (empty without coverage).
-struct Counters {
-    std::uint8_t* begin = nullptr;
-    std::size_t size = 0;
+// What this program's own file tells: where the coverage counters of the
+// instrumented code lie, and which of its functions belong to the sanitizer
+// and fuzzer runtime linked into it. Read once, before any copy.
+struct Function {
+    ElfW(Addr) start = 0;  // as linked, before the load bias
+    ElfW(Addr) size = 0;   // 0 for some assembly stubs: then up to the next
+    bool runtime = false;
 };
 
-const Counters& counters() {
-    static const Counters region = [] {
-        Counters c;
-        QFile self(QStringLiteral("/proc/self/exe"));
-        if (!self.open(QIODevice::ReadOnly))
-            return c;
-        const QByteArray elf = self.readAll();
-        if (elf.size() < qsizetype(sizeof(Elf64_Ehdr)))
-            return c;
-        const auto* header = reinterpret_cast<const Elf64_Ehdr*>(elf.constData());
-        if (header->e_shoff == 0 || header->e_shstrndx >= header->e_shnum ||
-            qsizetype(header->e_shoff + header->e_shnum * sizeof(Elf64_Shdr)) > elf.size())
-            return c;
-        const auto* sections = reinterpret_cast<const Elf64_Shdr*>(elf.constData() + header->e_shoff);
-        const Elf64_Shdr& names = sections[header->e_shstrndx];
-        ElfW(Addr) bias = 0;
+struct ProgramImage {
+    std::uint8_t* counters = nullptr;
+    std::size_t counterBytes = 0;
+    const void* base = nullptr;  // where the program is loaded, as dladdr tells
+    ElfW(Addr) bias = 0;
+    std::vector<Function> functions;  // by start, one per address
+};
+
+// The runtime's interceptors take the C library's names (free, memcpy...) as
+// aliases, and the symboliser may print either name, so the printed name
+// tells nothing. What marks the runtime is that each of its functions also
+// has, at the same address, a symbol of the runtime's own namespaces.
+bool isRuntimeSymbol(const char* name) {
+    static const char* const prefixes[] = {
+        "__interceptor_",    "___interceptor_", "__asan_",      "__sanitizer_", "__ubsan_",
+        "__lsan_",           "_ZN6__asan",      "_ZNK6__asan",  "_ZN6__lsan",   "_ZNK6__lsan",
+        "_ZN7__ubsan",       "_ZNK7__ubsan",    "_ZN11__sanitizer", "_ZNK11__sanitizer",
+        "_ZN14__interception", "_ZN6fuzzer",    "_ZNK6fuzzer",
+    };
+    for (const char* prefix : prefixes) {
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
+            return true;
+    }
+    return false;
+}
+
+const ProgramImage& programImage() {
+    static const ProgramImage image = [] {
+        ProgramImage p;
         ::dl_iterate_phdr(
             [](dl_phdr_info* info, size_t, void* out) {
                 *static_cast<ElfW(Addr)*>(out) = info->dlpi_addr;
                 return 1;  // the first is the program itself
             },
-            &bias);
+            &p.bias);
+        Dl_info here{};
+        if (::dladdr(reinterpret_cast<const void*>(&isRuntimeSymbol), &here))
+            p.base = here.dli_fbase;
+        QFile self(QStringLiteral("/proc/self/exe"));
+        if (!self.open(QIODevice::ReadOnly))
+            return p;
+        const QByteArray elf = self.readAll();
+        if (elf.size() < qsizetype(sizeof(Elf64_Ehdr)))
+            return p;
+        const auto* header = reinterpret_cast<const Elf64_Ehdr*>(elf.constData());
+        if (header->e_shoff == 0 || header->e_shstrndx >= header->e_shnum ||
+            qsizetype(header->e_shoff + header->e_shnum * sizeof(Elf64_Shdr)) > elf.size())
+            return p;
+        const auto* sections = reinterpret_cast<const Elf64_Shdr*>(elf.constData() + header->e_shoff);
+        const auto within = [&](const Elf64_Shdr& s) { return qsizetype(s.sh_offset + s.sh_size) <= elf.size(); };
+        const Elf64_Shdr& names = sections[header->e_shstrndx];
+        if (!within(names))
+            return p;
+        std::map<ElfW(Addr), Function> byStart;
         for (int i = 0; i < header->e_shnum; ++i) {
-            const char* name = elf.constData() + names.sh_offset + sections[i].sh_name;
+            const Elf64_Shdr& section = sections[i];
+            if (section.sh_name >= names.sh_size || !within(section))
+                continue;
+            const char* name = elf.constData() + names.sh_offset + section.sh_name;
             if (std::strcmp(name, "__sancov_cntrs") == 0) {
-                c.begin = reinterpret_cast<std::uint8_t*>(bias + sections[i].sh_addr);
-                c.size = sections[i].sh_size;
+                p.counters = reinterpret_cast<std::uint8_t*>(p.bias + section.sh_addr);
+                p.counterBytes = section.sh_size;
+            }
+            if (section.sh_type != SHT_SYMTAB || section.sh_link >= header->e_shnum ||
+                !within(sections[section.sh_link]))
+                continue;
+            const Elf64_Shdr& strings = sections[section.sh_link];
+            const auto* symbols = reinterpret_cast<const Elf64_Sym*>(elf.constData() + section.sh_offset);
+            for (std::size_t k = 0; k < section.sh_size / sizeof(Elf64_Sym); ++k) {
+                const Elf64_Sym& sym = symbols[k];
+                if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_value == 0 || sym.st_name >= strings.sh_size)
+                    continue;
+                Function& f = byStart[sym.st_value];
+                f.start = sym.st_value;
+                f.size = std::max<ElfW(Addr)>(f.size, sym.st_size);
+                f.runtime = f.runtime || isRuntimeSymbol(elf.constData() + strings.sh_offset + sym.st_name);
             }
         }
-        return c;
+        for (const auto& [start, f] : byStart)
+            p.functions.push_back(f);
+        return p;
     }();
-    return region;
+    return image;
+}
+
+// Whether a code address lies in a function of the sanitizer or fuzzer runtime
+// inside this program.
+[[maybe_unused]] bool inRuntime(const void* pc) {
+    const ProgramImage& image = programImage();
+    Dl_info info{};
+    if (!pc || !::dladdr(pc, &info) || info.dli_fbase != image.base)
+        return false;
+    const auto at = ElfW(Addr)(reinterpret_cast<std::uintptr_t>(pc)) - image.bias;
+    auto next = std::upper_bound(image.functions.begin(), image.functions.end(), at,
+                                 [](ElfW(Addr) a, const Function& f) { return a < f.start; });
+    if (next == image.functions.begin())
+        return false;
+    const Function& f = *std::prev(next);
+    return f.runtime && (f.size == 0 || at < f.start + f.size);
 }
 
 // Exit codes of the copy.
@@ -121,10 +195,10 @@ constexpr int kOurFault = 43;
 int g_countersFd = -1;
 
 void sendCounters() {
-    if (g_countersFd < 0 || !counters().begin)
+    if (g_countersFd < 0 || !programImage().counters)
         return;
-    const std::uint8_t* p = counters().begin;
-    std::size_t left = counters().size;
+    const std::uint8_t* p = programImage().counters;
+    std::size_t left = programImage().counterBytes;
     while (left > 0) {
         const ssize_t n = ::write(g_countersFd, p, left);
         if (n <= 0)
@@ -140,9 +214,9 @@ void sendCounters() {
 }
 
 #ifdef FUZZ_XLS_ASAN
-// Whose fault a sanitizer report is: the first stack frame that is neither
-// the sanitizer's own (an interceptor of malloc, free, memcpy...) nor the C
-// library's decides.
+// Whose fault a sanitizer report is: the first stack frame that lies neither
+// in the sanitizer's runtime (its allocator, its interceptors of malloc, free,
+// memcpy..., whatever name they are printed with) nor in the C library decides.
 bool reportBlamesFreeXL(const char* report) {
     for (const char* line = report; line && *line;) {
         const char* end = std::strchr(line, '\n');
@@ -151,18 +225,16 @@ bool reportBlamesFreeXL(const char* report) {
         const std::size_t hash = text.find_first_not_of(' ');
         if (hash == std::string::npos || text[hash] != '#')
             continue;
-        if (text.find("__interceptor_") != std::string::npos || text.find("__asan") != std::string::npos ||
-            text.find("__sanitizer") != std::string::npos || text.find("compiler-rt") != std::string::npos ||
-            text.find("fuzzer::") != std::string::npos)
-            continue;  // the runtime's, reached from the parse (FreeXL can only corrupt memory unseen)
-        // The C library's copy and string functions, called by whoever is at fault.
         const std::size_t at = text.find(" 0x");
-        const void* pc = at == std::string::npos
-                             ? nullptr
-                             : reinterpret_cast<const void*>(std::strtoull(text.c_str() + at + 1, nullptr, 16));
-        if (std::strstr(moduleOf(pc), "libc.so"))
+        if (at == std::string::npos)
+            return false;
+        const auto* pc = reinterpret_cast<const void*>(std::strtoull(text.c_str() + at + 1, nullptr, 16));
+        // The runtime's, reached from the parse (FreeXL can only corrupt memory unseen);
+        // the C library's copy and string functions, called by whoever is at fault.
+        const char* module = moduleOf(pc);
+        if (inRuntime(pc) || std::strstr(module, "libc.so"))
             continue;
-        return text.find("libfreexl") != std::string::npos;
+        return std::strstr(module, "libfreexl") != nullptr;
     }
     return false;
 }
@@ -261,7 +333,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     file.write(reinterpret_cast<const char*>(data), qint64(size));
     file.close();
-    counters();  // found once, before any copy
+    programImage();  // read once, before any copy
+#ifdef FUZZ_XLS_ASAN
+    // Without its symbol table (a stripped program) every fault would count as ours.
+    static const bool runtimeKnown = inRuntime(reinterpret_cast<const void*>(&std::free)) &&
+                                     inRuntime(reinterpret_cast<const void*>(&std::memcpy));
+    if (!runtimeKnown) {
+        std::fprintf(stderr, "the sanitizer runtime's functions are not found in this program\n");
+        std::abort();
+    }
+#endif
 
     int counterPipe[2];
     int report[2];
@@ -298,10 +379,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The copy's coverage becomes this process's.
-    if (counters().begin && counterBytes.size() == qsizetype(counters().size)) {
+    std::uint8_t* const ours = programImage().counters;
+    if (ours && counterBytes.size() == qsizetype(programImage().counterBytes)) {
         for (qsizetype i = 0; i < counterBytes.size(); ++i) {
-            const unsigned sum = unsigned(counters().begin[i]) + std::uint8_t(counterBytes.at(i));
-            counters().begin[i] = std::uint8_t(std::min(sum, 255u));
+            const unsigned sum = unsigned(ours[i]) + std::uint8_t(counterBytes.at(i));
+            ours[i] = std::uint8_t(std::min(sum, 255u));
         }
     }
     const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
