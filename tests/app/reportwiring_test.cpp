@@ -114,7 +114,7 @@ TEST_F(ReportWiring, PreviewFromSetDataShowsTheFilledPagesModally) {
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
         EXPECT_FALSE(page.isEmpty());
         EXPECT_FALSE(QFile::exists(page));
-        EXPECT_EQ(rows.opened, 1);
+        EXPECT_EQ(rows.opened, 2);  // once when the lines were set, once for the preview
         EXPECT_EQ(rows.closed, 1);
         EXPECT_FALSE(PreviewOpenFlag());
         EXPECT_FALSE(PreviewFromSetDataRunning());
