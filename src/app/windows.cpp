@@ -3,6 +3,7 @@
 #include "app/database_setup.h"
 #include "core/backupcommands.h"
 #include "masterdata/windows.h"
+#include "report/preview.h"
 #include "sales/windows.h"
 
 namespace app {
@@ -11,6 +12,7 @@ void registerWindows() {
     core::registerSystemWindows(&PrepareRestoredDatabase);
     masterdata::registerWindows();
     sales::registerWindows();
+    report::InstallReportWindows();
 }
 
 }  // namespace app

@@ -380,6 +380,25 @@ void SetPreviewTestHook(std::function<void(TPreviewForm&)> hook) {
     previewTestHook() = std::move(hook);
 }
 
+namespace {
+
+// Maximised and modal; the size is set as well for desktops without a
+// window manager to honour the state.
+void runMaximised(TPreviewForm& form) {
+    if (const QScreen* screen = form.screen())
+        form.setGeometry(screen->availableGeometry());
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    if (const auto& hook = previewTestHook()) {
+        QTimer::singleShot(0, &form, [&form, hook] {
+            hook(form);
+            form.reject();
+        });
+    }
+    form.exec();
+}
+
+}  // namespace
+
 void InstallReportWindows() {
     RuntimeHooks& hooks = ReportRuntimeHooks();
     hooks.CheckPrinter = [](TReportRunTime&) { return CheckPrinter(); };
@@ -388,18 +407,17 @@ void InstallReportWindows() {
         TPreviewForm form(rt, QApplication::activeWindow());
         form.SetPreviewMode(mode);
         form.SetPageCount(rt.PageCount());
-        // Maximised; the size is set as well for desktops without a window
-        // manager to honour the state.
-        if (const QScreen* screen = form.screen())
-            form.setGeometry(screen->availableGeometry());
-        form.setWindowState(form.windowState() | Qt::WindowMaximized);
-        if (const auto& hook = previewTestHook()) {
-            QTimer::singleShot(0, &form, [&form, hook] {
-                hook(form);
-                form.reject();
-            });
-        }
-        form.exec();
+        runMaximised(form);
+    };
+    // Opened from the SetData lines the window only shows the pages; page
+    // setup and printing stay with the preview of PreviewReport.
+    hooks.ShowSetDataPreview = [](TReportRunTime& rt) {
+        TPreviewForm form(rt);
+        form.SpeedButton1->setEnabled(false);
+        form.PrintBtn->setEnabled(false);
+        form.SetPageCount(rt.PageCount());
+        form.SetPreviewMode(true);
+        runMaximised(form);
     };
     designer::InstallDesigner();
     InstallProgressWindow();

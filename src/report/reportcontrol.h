@@ -125,6 +125,10 @@ signals:
     void contextMenuWanted(const QPoint& globalPos);
     // Editing mode: a drag or typing changed the table.
     void tableChanged();
+    // The in-place editor opened on a cell; Esc closed it and gave the cell
+    // back the text it had then.
+    void editorOpened();
+    void editCancelled();
     // A line or column edge was dragged to a new place.
     void edgeDragged();
 

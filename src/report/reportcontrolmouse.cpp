@@ -207,6 +207,7 @@ bool TReportControl::OpenEditor(TReportCell* cell) {
     m_editWindow->installEventFilter(this);
     m_editWindow->show();
     m_editWindow->setFocus();
+    emit editorOpened();
     return true;
 }
 
@@ -257,6 +258,7 @@ void TReportControl::CancelEditor() {
         RepaintChanges();
         emit tableChanged();
     }
+    emit editCancelled();
 }
 
 void TReportControl::editorTextChanged() {

@@ -1,6 +1,7 @@
 #include "report/reportruntime.h"
 
 #include "platform/messages.h"
+#include "report/datasetcomponent.h"
 #include "report/pagebuilder.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ bool& PreviewFromSetDataRunning() {
     return f;
 }
 
-TReportRunTime::TReportRunTime() {
+TReportRunTime::TReportRunTime(QObject* owner) : m_owner(owner) {
     PreviewOpenFlag() = false;
     PreviewFromSetDataRunning() = false;
     PickerVarNames().clear();
@@ -135,8 +136,7 @@ void TReportRunTime::ExecSetDataLine(const QString& line, bool open, bool stopCo
         const SetDataLine parts = splitSetDataLine(line);
         const QString keyword = parts.keyword.toUpper();
         if (keyword == u"SETDATASET") {
-            const auto& find = ReportRuntimeHooks().FindComponent;
-            Dataset* dataset = find ? find(*this, parts.second) : nullptr;
+            Dataset* dataset = FindComponentByPath(parts.second);
             if (!dataset)
                 return;
             if (open) {
@@ -155,6 +155,10 @@ void TReportRunTime::ExecSetDataLine(const QString& line, bool open, bool stopCo
 void TReportRunTime::RunSetDataLines(bool open, bool stopControls) {
     for (const QString& line : m_setData)
         ExecSetDataLine(line, open, stopControls);
+}
+
+Dataset* TReportRunTime::FindComponentByPath(const QString& path) const {
+    return FindDatasetComponent(path, m_owner);
 }
 
 // ---------------------------------------------------------------------------

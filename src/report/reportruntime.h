@@ -8,6 +8,8 @@
 #include "report/pagefile.h"
 #include "report/reporttable.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -47,8 +49,6 @@ struct RuntimeHooks {
     std::function<void(TReportRunTime&)> ShowSetDataPreview;
     // The template designer (DesignReport).
     std::function<void(TReportRunTime&)> Design;
-    // The dataset a SetData path names ("Form.Component" or "Component"); nullptr when none.
-    std::function<Dataset*(TReportRunTime&, const QString& path)> FindComponent;
     // Progress of the writing pass: Begin before it, PageWritten(n) after each
     // page file, End after it (also after a failure).
     std::function<void()> BeginProgress;
@@ -67,7 +67,8 @@ bool& PreviewFromSetDataRunning();
 
 class TReportRunTime {
 public:
-    TReportRunTime();
+    // The owner holds the datasets that SetData lines name without a form.
+    explicit TReportRunTime(QObject* owner = nullptr);
     virtual ~TReportRunTime();
     TReportRunTime(const TReportRunTime&) = delete;
     TReportRunTime& operator=(const TReportRunTime&) = delete;
@@ -103,6 +104,8 @@ public:
     // --- SetData lines: SETDATASET(name,path) and SETVARVALUE(name,value) ---
     void ExecSetDataLine(const QString& line, bool open, bool stopControls);
     void RunSetDataLines(bool open, bool stopControls);
+    // The dataset a SETDATASET path names (see report/datasetcomponent.h).
+    Dataset* FindComponentByPath(const QString& path) const;
 
     // --- template ---
     void LoadTemplate();
@@ -157,6 +160,7 @@ public:
     virtual void DesignReport();
 
 private:
+    QPointer<QObject> m_owner;  // not owned; forgotten when it goes
     QString m_reportFile;
     QStringList m_setData;
     QList<TDatasetItem> m_datasets;

@@ -379,6 +379,49 @@ TEST_F(DesignerTest, EscCancelsTheCellEditAndKeepsTheDesignerOpen) {
     EXPECT_FALSE(framed());
 }
 
+// Typing in a cell and pressing Esc gives back the table as it was before
+// the edit: unchanged when it was unchanged, so closing asks nothing; still
+// changed after an earlier change, so closing asks.
+TEST_F(DesignerTest, EscAfterTypingGivesBackWhetherTheTableWasChanged) {
+    for (const bool changedBefore : {false, true}) {
+        SCOPED_TRACE(changedBefore ? "changed before" : "unchanged before");
+        TCreportForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        newTable(form, 3, 3);
+        form.TableSaved = true;
+        TReportControl* c = form.ReportControl1;
+        const double s = double(c->width()) / c->PageWidthPx();
+        const auto centre = [&](const TReportCell* cell) {
+            const TRect& r = cell->CellRect();
+            return QPoint(int((r.left + r.right) / 2 * s), int((r.top + r.bottom) / 2 * s));
+        };
+        if (changedBefore) {
+            QTest::mouseDClick(c, Qt::LeftButton, Qt::NoModifier, centre(c->Table().CellAt(0, 0)));
+            ASSERT_NE(c->EditorWindow(), nullptr);
+            QTest::keyClicks(c->EditorWindow(), QStringLiteral("kept"));
+            c->CloseEditor();
+        }
+        TReportCell* cell = c->Table().CellAt(1, 1);
+        QTest::mouseDClick(c, Qt::LeftButton, Qt::NoModifier, centre(cell));
+        QTextEdit* editor = c->EditorWindow();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(c->EditorWindow(), nullptr);
+        EXPECT_EQ(cell->CellText(), QString());
+
+        asked.clear();
+        answer = QMessageBox::No;
+        form.reject();
+        EXPECT_FALSE(form.isVisible());
+        if (changedBefore)
+            EXPECT_EQ(asked, QStringList{kNoticeCaption + "|" + kSaveQuestion});
+        else
+            EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
+    }
+}
+
 // Without a printer 打印 writes a PDF only where the user chose in the print
 // dialog: cancelling writes nothing, nothing lands in the home or documents
 // folder under the template's name, and without any output it says so.

@@ -1,5 +1,6 @@
 // The report runtime object: variables, dataset registrations, SetData
 // lines, template loading and the entry points without windows.
+#include "report/datasetcomponent.h"
 #include "report/pagebuilder.h"
 #include "report/reportruntime.h"
 #include "report/templatefile.h"
@@ -10,21 +11,13 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 using namespace report;
 using runtimetest::addTemplateLine;
+using runtimetest::CountingDataset;
 
 namespace {
-
-// Counts opening and closing, as a live query would see them.
-class CountingDataset : public MemoryDataset {
-public:
-    using MemoryDataset::MemoryDataset;
-    void open() override { ++opened; }
-    void close() override { ++closed; }
-    int opened = 0;
-    int closed = 0;
-};
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -80,11 +73,54 @@ TEST_F(RuntimeTest, LastRegistrationWinsAndFeedsThePicker) {
     EXPECT_FALSE(rt.HasDatasets());
 }
 
+// What a SETDATASET path finds: "Form.Name" inside a top-level window or an
+// object of the application, a bare name inside the runtime's owner.
+TEST_F(RuntimeTest, SetDataPathsFindDatasetsInTheObjectTree) {
+    MemoryDataset printed, nested, hint, local, stray;
+    QWidget form;
+    form.setObjectName("frmData");
+    DatasetComponent printComponent("QPRINT", printed, &form);
+    QWidget panel(&form);
+    panel.setObjectName("Panel1");
+    DatasetComponent nestedComponent("Q2", nested, &panel);
+    QObject module(QCoreApplication::instance());
+    module.setObjectName("dmReports");
+    DatasetComponent hintComponent("QHINT", hint, &module);
+    QObject owner;
+    DatasetComponent localComponent("QLOCAL", local, &owner);
+    QWidget other;
+    other.setObjectName("frmOther");
+    DatasetComponent strayComponent("QSTRAY", stray, &other);
+    QWidget child(&other);
+    child.setObjectName("inner");  // not a window: no form of that name
+    DatasetComponent innerComponent("QINNER", stray, &child);
+
+    const struct {
+        const char* path;
+        Dataset* found;
+    } cases[] = {
+        {"frmData.QPRINT", &printed}, {"FRMDATA.qprint", &printed}, {"frmData.Q2", &nested},
+        {"dmReports.QHINT", &hint},   {"QLOCAL", &local},           {"qlocal", &local},
+        {"QPRINT", nullptr},          {"frmData.QLOCAL", nullptr},  {"frmData.", nullptr},
+        {"nosuch.QPRINT", nullptr},   {".QPRINT", nullptr},         {"", nullptr},
+        {"inner.QINNER", nullptr},    {"frmOther.QINNER", &stray},  {"frmData.QPRINT.x", nullptr},
+    };
+    TReportRunTime rt(&owner);
+    TReportRunTime unowned;
+    for (const auto& c : cases) {
+        EXPECT_EQ(rt.FindComponentByPath(c.path), c.found) << c.path;
+        if (QString(c.path).contains('.'))
+            EXPECT_EQ(unowned.FindComponentByPath(c.path), c.found) << c.path;
+        else
+            EXPECT_EQ(unowned.FindComponentByPath(c.path), nullptr) << c.path;
+    }
+}
+
 TEST_F(RuntimeTest, SetDataLinesRegisterDatasetsAndSetVariables) {
     CountingDataset query({"名称"});
-    ReportRuntimeHooks().FindComponent = [&](TReportRunTime&, const QString& path) -> Dataset* {
-        return path == "frmData.QPRINT" ? &query : nullptr;
-    };
+    QWidget form;
+    form.setObjectName("frmData");
+    DatasetComponent component("QPRINT", query, &form);
     TReportRunTime rt;
     rt.SetSetData({"setdataset(qx,frmData.QPRINT)", "SETVARVALUE(客户,甲,乙)trailing",
                    "SETDATASET(missing,frmData.NONE)", "SETVARVALUE", "nonsense(a,b)"});
@@ -166,7 +202,9 @@ TEST_F(RuntimeTest, PreviewWithoutWindowBuildsCleansUpAndReportsErrors) {
 TEST_F(RuntimeTest, PreviewShowsBuiltPagesAndPrintingFromItKeepsThem) {
     CountingDataset query({"名称", "数量"}, {FieldKind::Text, FieldKind::Number});
     query.appendRow({"铜线", 2});
-    ReportRuntimeHooks().FindComponent = [&](TReportRunTime&, const QString&) -> Dataset* { return &query; };
+    QWidget form;
+    form.setObjectName("frmData");
+    DatasetComponent component("QPRINT", query, &form);
     TReportRunTime rt;
     rt.SetReportFile(saveTemplate());
     rt.SetSetData({"SETDATASET(qx,frmData.QPRINT)"});
@@ -226,13 +264,14 @@ TEST_F(RuntimeTest, NoPrinterBuildsNothing) {
 }
 
 TEST_F(RuntimeTest, PreviewFromSetDataBuildsShowsAndCloses) {
-    TReportRunTime rt;
+    CountingDataset query({"名称", "数量"}, {FieldKind::Text, FieldKind::Number});
+    query.appendRow({"铜线", 2});
+    QObject owner;
+    DatasetComponent component("any", query, &owner);
+    TReportRunTime rt(&owner);
     rt.PreviewFromSetData();
     EXPECT_EQ(messages.texts(), QStringList{kNoSetDataError});
 
-    CountingDataset query({"名称", "数量"}, {FieldKind::Text, FieldKind::Number});
-    query.appendRow({"铜线", 2});
-    ReportRuntimeHooks().FindComponent = [&](TReportRunTime&, const QString&) -> Dataset* { return &query; };
     QString firstPage;
     ReportRuntimeHooks().ShowSetDataPreview = [&](TReportRunTime& r) {
         EXPECT_TRUE(PreviewFromSetDataRunning());

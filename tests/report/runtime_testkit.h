@@ -53,6 +53,16 @@ private:
     int m_height;
 };
 
+// Counts opening and closing, as a live query would see them.
+class CountingDataset : public report::MemoryDataset {
+public:
+    using report::MemoryDataset::MemoryDataset;
+    void open() override { ++opened; }
+    void close() override { ++closed; }
+    int opened = 0;
+    int closed = 0;
+};
+
 // Appends a template line of cells 100 pixels wide, one per text; a
 // dragged height makes the line at least that high.
 inline report::TReportLine* addTemplateLine(report::TReportTable& table, const QStringList& texts,

@@ -84,6 +84,9 @@ TCreportForm::TCreportForm(QWidget* parent) : QDialog(parent) {
     connect(ReportControl1, &TReportControl::contextMenuWanted, this,
             [this](const QPoint& at) { PopupMenu1->popup(at); });
     connect(ReportControl1, &TReportControl::tableChanged, this, [this] { TableSaved = false; });
+    // Esc on an in-place edit gives back the table as it was, saved or not.
+    connect(ReportControl1, &TReportControl::editorOpened, this, [this] { m_savedBeforeEdit = TableSaved; });
+    connect(ReportControl1, &TReportControl::editCancelled, this, [this] { TableSaved = m_savedBeforeEdit; });
     // A press at another zoom returned the control to 100.
     connect(ReportControl1, &TReportControl::mouseReleased, this, [this] {
         if (ReportControl1->Zoom() == 100 && ViewZoom != 100) {

@@ -168,6 +168,7 @@ private:
     QWidget* m_canvas = nullptr;
     QLabel* m_status = nullptr;
     bool m_updatingToolbars = false;
+    bool m_savedBeforeEdit = true;  // TableSaved when the in-place editor opened
 };
 
 }  // namespace report::designer
