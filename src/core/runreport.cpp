@@ -4,11 +4,14 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "report/dataset.h"
+#include "report/datasetcomponent.h"
 #include "report/preview.h"
 #include "report/reportruntime.h"
 #include "report/workingtemplates.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 
 #include <memory>
 
@@ -25,6 +28,33 @@ struct RunningScope {
     RunningScope() { g_running = true; }
     ~RunningScope() { g_running = false; }
 };
+
+// The data module's print query: the rows of the document last handed to a
+// report stay in it for the rest of the run, as the shared print query did,
+// so that SetData lines can name them as "frmData.QPRINT".
+class DataModule : public QObject {
+public:
+    explicit DataModule(QObject* application) : QObject(application) {
+        setObjectName(QStringLiteral("frmData"));
+    }
+    report::Dataset& keepPrintRows(std::unique_ptr<report::MemoryDataset> rows) {
+        delete m_printQuery;
+        m_printRows = std::move(rows);
+        m_printQuery = new report::DatasetComponent(QStringLiteral("QPRINT"), *m_printRows, this);
+        return *m_printRows;
+    }
+
+private:
+    std::unique_ptr<report::MemoryDataset> m_printRows;
+    report::DatasetComponent* m_printQuery = nullptr;
+};
+
+report::Dataset& keepPrintRows(std::unique_ptr<report::MemoryDataset> rows) {
+    static QPointer<DataModule> module;
+    if (!module)
+        module = new DataModule(QCoreApplication::instance());
+    return module->keepPrintRows(std::move(rows));
+}
 
 }  // namespace
 
@@ -63,7 +93,7 @@ void RunReport(const QStringList& names, const QStringList& values, const PrintQ
         platform::showInfo(nullptr, report::kBuildReportError);
         return;
     }
-    rt.SetDataset(QStringLiteral("qx"), rows.get());
+    rt.SetDataset(QStringLiteral("qx"), &keepPrintRows(std::move(rows)));
     for (qsizetype i = 0; i < names.size(); ++i)
         rt.SetVarValue(names[i], i < values.size() ? values[i] : QString());
 

@@ -108,6 +108,30 @@ TEST_F(QuotePrint, SavedQuotePrintsCustomerLinesTotalAndCapitalsIntoPdf) {
     EXPECT_TRUE(QFile::exists(QDir(print.dataFolder()).filePath(kQuoteTemplate)));
 }
 
+// The rows of the document last printed stay in the data module's print
+// query, which a runtime's SetData lines reach by path.
+TEST_F(QuotePrint, SetDataLinesFindTheRowsOfTheDocumentLastPrinted) {
+    const QString id = saveQuote(2);
+    const QuotePrintData data = BuildQuotePrint(id, header);
+    core::RunReport(data.names, data.values, data.query, kQuoteTemplate, true, true);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+
+    for (const QString& path : {QStringLiteral("frmData.QPRINT"), QStringLiteral("FRMDATA.qprint")}) {
+        SCOPED_TRACE(path.toStdString());
+        report::TReportRunTime rt;
+        rt.SetSetData({QStringLiteral("SETDATASET(qx,%1)").arg(path)});
+        report::Dataset* rows = rt.FindDataset(QStringLiteral("QX"));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->recordCount(), 2);
+        rows->first();
+        EXPECT_EQ(rows->value(rows->fieldByName(QStringLiteral("产品名称"))).toString(),
+                  QStringLiteral("交联电力电缆"));
+    }
+    report::TReportRunTime none;
+    none.SetSetData({QStringLiteral("SETDATASET(qx,frmData.Q1)")});
+    EXPECT_EQ(none.FindDataset(QStringLiteral("QX")), nullptr);
+}
+
 TEST_F(QuotePrint, LongQuoteRunsOverPagesWithSubtotalsAndOneGrandTotal) {
     const QString id = saveQuote(70);
     const QuotePrintData data = BuildQuotePrint(id, header);
