@@ -1,6 +1,7 @@
 #include "sales/search/searchwindow.h"
 
 #include "core/commandbutton.h"
+#include "core/datafunctions.h"
 #include "core/dateshortcutmenu.h"
 #include "core/gridexport.h"
 #include "core/listing/listingfill.h"
@@ -231,7 +232,7 @@ void Tfrmsalebillmanagement::kindChosen() {
 }
 
 void Tfrmsalebillmanagement::sbsearchClick() {
-    const QString customer = edcs->currentText().trimmed();
+    const QString customer = core::TrimKey(edcs->currentText());
     if (const QString refusal = SearchCustomerRefusal(customer); !refusal.isEmpty()) {
         platform::showInfo(this, refusal);
         edcs->setFocus();
