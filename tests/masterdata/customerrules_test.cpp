@@ -5,6 +5,7 @@
 #include "masterdata/classrules.h"
 #include "masterdata/customerrules.h"
 #include "platform/database.h"
+#include "support/keysuffixes.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -127,23 +128,12 @@ TEST_F(CustomerRulesTest, SavesTrimBlanksTabsAndLineBreaksOnlyAsTheDocumentsDo) 
     addClassRow(QStringLiteral("picuslink"), 1, 0, QStringLiteral("华东"));
     addClassRow(QStringLiteral("piperlink"), 1, 0, QStringLiteral("朋友"));
     const struct {
-        const char* label;
-        QString suffix;
-        bool kept;
-    } cases[] = {
-        {"blank", QStringLiteral(" "), false},
-        {"tab", QStringLiteral("\t"), false},
-        {"line break", QStringLiteral("\r\n"), false},
-        {"full-width blank", QStringLiteral("\u3000"), true},
-        {"no-break space", QStringLiteral("\u00a0"), true},
-    };
-    const struct {
         const ItemKind& kind;
         const char* table;
         const char* other;  // a second text field of the dialog
     } kinds[] = {{customerItemKind(), "picuslink", "fphone"}, {contactItemKind(), "piperlink", "fmobile"}};
     for (const auto& k : kinds)
-        for (const auto& c : cases) {
+        for (const testsupport::KeySuffix& c : testsupport::kKeySuffixes) {
             SCOPED_TRACE(std::string(k.table) + " " + c.label);
             const QString name = c.suffix + QStringLiteral("张三") + c.suffix;
             const QString other = QStringLiteral("021") + c.suffix;

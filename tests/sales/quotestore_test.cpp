@@ -6,6 +6,7 @@
 #include "core/datafunctions.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
+#include "support/keysuffixes.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -306,18 +307,8 @@ TEST_F(QuoteStore, PrintDataCarriesHeaderTotalsCapitalsAndLongestMaterialList) {
 // The customer is stored trimmed of blanks, tabs and line breaks only, and
 // a new quote's personal cost is found under the same trim of the typed name.
 TEST_F(QuoteStore, CustomerIsStoredAndLookedUpWithTheSameTrim) {
-    const struct {
-        const char* label;
-        QString suffix;
-        bool kept;
-    } cases[] = {
-        {"blank", QStringLiteral(" "), false},
-        {"tab", QStringLiteral("\t"), false},
-        {"full-width blank", QStringLiteral("\u3000"), true},
-        {"no-break space", QStringLiteral("\u00a0"), true},
-    };
     int n = 0;
-    for (const auto& c : cases) {
+    for (const testsupport::KeySuffix& c : testsupport::kKeySuffixes) {
         SCOPED_TRACE(c.label);
         const QString name = QStringLiteral("客户%1").arg(++n);
         const QString cost = QString::number(n) + QStringLiteral(".5");

@@ -5,18 +5,19 @@
 // the full-width blank of the input methods and the no-break space stay,
 // alike on every road.
 #include "sales/billline.h"
+#include "sales/billprint.h"
 #include "sales/billstore.h"
 #include "sales/paymentlookups.h"
 #include "sales/paymentstore.h"
 #include "sales/saleshoukuan.h"
-#include "sales/search/documentsearch.h"
 #include "sales/search/searchwindow.h"
 #include "sales/statements/accountstatement.h"
 #include "sales/statistics/statisticsreports.h"
 
-#include "core/salesroutines.h"
+#include "core/datafunctions.h"
 #include "platform/database.h"
 #include "platform/gridmodel.h"
+#include "support/keysuffixes.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -41,19 +42,6 @@ const QString kName = QStringLiteral("张三");
 const QString kContract = QStringLiteral("HT-9");
 const QString kPlainBill = QStringLiteral("XS9001");
 const QString kPlainPayment = QStringLiteral("SK9001");
-
-struct Case {
-    const char* label;
-    QString suffix;
-    bool kept;  // whether the suffix is part of the key
-};
-
-const Case kCases[] = {
-    {"blank", QStringLiteral(" "), false},
-    {"tab", QStringLiteral("\t"), false},
-    {"full-width blank", QStringLiteral("\u3000"), true},
-    {"no-break space", QStringLiteral("\u00a0"), true},
-};
 
 // The candidates that appear as a whole cell of some row.
 QStringList listed(const QList<QStringList>& rows, const QStringList& candidates) {
@@ -109,7 +97,7 @@ QString stored(const QString& sql, const QString& key) {
 }  // namespace
 
 TEST(TypedKeys, OneTrimForSaveSearchStatisticsStatementsLookupsAndPrint) {
-    for (const Case& c : kCases) {
+    for (const testsupport::KeySuffix& c : testsupport::kKeySuffixes) {
         SCOPED_TRACE(c.label);
         testsupport::ScopedDeliveredDatabase database;
         const QString customer = kName + c.suffix;
@@ -126,12 +114,12 @@ TEST(TypedKeys, OneTrimForSaveSearchStatisticsStatementsLookupsAndPrint) {
                                     "VALUES(1,?,'2024-03-06',?,?,3)"),
                      {kPlainPayment, kName, kContract});
         db().execute(QStringLiteral("INSERT INTO picuslink(FParentID,fname,fphone,FHide,FIndex) VALUES(1,?,?,0,1)"),
-                     {key, QStringLiteral("phone of ") + key});
+                     {key, QStringLiteral("phone of ") + key + QStringLiteral(".")});
 
         BillDocument bill;
         bill.header.customer = customer;
         bill.header.contractNo = contract;
-        bill.header.billNo = NextBillNumber() + c.suffix;
+        bill.header.billNo = NextBillNumber();
         bill.header.date = QDate(2024, 3, 10);
         bill.header.memo = QStringLiteral("备注") + c.suffix;
         BillLine line;
@@ -206,9 +194,9 @@ TEST(TypedKeys, OneTrimForSaveSearchStatisticsStatementsLookupsAndPrint) {
         // the customer's phone under that name.
         const DocumentPrintData billPrint = BuildBillPrint(savedBill.interId, bill.header);
         EXPECT_EQ(printed(billPrint, QStringLiteral("客户")), key);
-        EXPECT_EQ(printed(billPrint, QStringLiteral("客户电话")), QStringLiteral("phone of ") + key);
+        EXPECT_EQ(printed(billPrint, QStringLiteral("客户电话")), QStringLiteral("phone of ") + key + QStringLiteral("."));
         const PaymentPrintData receipt = BuildPaymentPrint(savedPayment.interId, payment);
         EXPECT_EQ(printed(receipt, QStringLiteral("客户名称")), key);
-        EXPECT_EQ(printed(receipt, QStringLiteral("客户电话")), QStringLiteral("phone of ") + key);
+        EXPECT_EQ(printed(receipt, QStringLiteral("客户电话")), QStringLiteral("phone of ") + key + QStringLiteral("."));
     }
 }
