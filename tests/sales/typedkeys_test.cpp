@@ -113,8 +113,9 @@ TEST(TypedKeys, OneTrimForSaveSearchStatisticsStatementsLookupsAndPrint) {
         db().execute(QStringLiteral("INSERT INTO cqsaleshoukuan(finterid,fbillno,fdate,fcs,fcontractno,famount) "
                                     "VALUES(1,?,'2024-03-06',?,?,3)"),
                      {kPlainPayment, kName, kContract});
+        const QString phone = QStringLiteral("phone of ") + key + QStringLiteral(".");
         db().execute(QStringLiteral("INSERT INTO picuslink(FParentID,fname,fphone,FHide,FIndex) VALUES(1,?,?,0,1)"),
-                     {key, QStringLiteral("phone of ") + key + QStringLiteral(".")});
+                     {key, phone});
 
         BillDocument bill;
         bill.header.customer = customer;
@@ -194,9 +195,9 @@ TEST(TypedKeys, OneTrimForSaveSearchStatisticsStatementsLookupsAndPrint) {
         // the customer's phone under that name.
         const DocumentPrintData billPrint = BuildBillPrint(savedBill.interId, bill.header);
         EXPECT_EQ(printed(billPrint, QStringLiteral("客户")), key);
-        EXPECT_EQ(printed(billPrint, QStringLiteral("客户电话")), QStringLiteral("phone of ") + key + QStringLiteral("."));
+        EXPECT_EQ(printed(billPrint, QStringLiteral("客户电话")), phone);
         const PaymentPrintData receipt = BuildPaymentPrint(savedPayment.interId, payment);
         EXPECT_EQ(printed(receipt, QStringLiteral("客户名称")), key);
-        EXPECT_EQ(printed(receipt, QStringLiteral("客户电话")), QStringLiteral("phone of ") + key + QStringLiteral("."));
+        EXPECT_EQ(printed(receipt, QStringLiteral("客户电话")), phone);
     }
 }
