@@ -42,9 +42,11 @@ QStringList SplitBySpace(const QString& text);
 // A customer name or contract number as the documents key it: the characters
 // up to the blank (U+0000 to U+0020: blanks, tabs, line breaks) go from both
 // ends; every other character stays, the full-width blank U+3000 included,
-// since a stored key may end in one. Every road that trims such a key (the
-// receivables, their statement button, the statements, the listing tool)
-// trims it here.  "\tHT-004 " -> "HT-004";  "HT-004\u3000" stays.
+// since a stored key may end in one. Every road that stores, compares or
+// searches such a typed text (the document and customer saves, the document
+// search, the statistics, the statements, the payment look-ups, the listing
+// tool) trims it here, so that what one finds the others find too.
+// "\tHT-004 " -> "HT-004";  "HT-004\u3000" stays.
 QString TrimKey(const QString& text);
 // The same characters for SQLite's TRIM(x, ?), for keys trimmed in a
 // statement. U+0000 is left out: TRIM reads its set only up to a U+0000, and

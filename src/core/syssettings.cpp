@@ -1,5 +1,6 @@
 #include "core/syssettings.h"
 
+#include "core/datafunctions.h"
 #include "core/password.h"
 #include "core/salesroutines.h"
 #include "core/sysparas.h"
@@ -82,7 +83,7 @@ SettingsRefusal SaveSysOptions(const SysOptions& o) {
     const std::vector<std::pair<const char*, QString>> rows{
         {"单价精度", DecimalsPattern(*price)},
         {"数量精度", DecimalsPattern(*qty)},
-        {"默认客户", o.defaultCustomer.trimmed()},
+        {"默认客户", TrimKey(o.defaultCustomer)},
         {"显示大写", o.showCapitals ? QStringLiteral("1") : QStringLiteral("0")},
         {"销售单列取数来自", o.billColumnSource},
         {"产品重复处理方式", o.duplicateProductMode},

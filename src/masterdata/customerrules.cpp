@@ -211,7 +211,7 @@ ItemSaveResult saveItem(const ItemKind& kind, const ItemSave& request, int* newI
     const int nameAt = fieldIndex(kind, QStringLiteral("fname"));
     QVariantList values;
     for (int i = 0; i < kind.fields.size(); ++i) {
-        const QString text = i < request.values.size() ? request.values[i].trimmed() : QString();
+        const QString text = i < request.values.size() ? core::TrimKey(request.values[i]) : QString();
         values << (text.isEmpty() ? QStringLiteral("") : text);  // an empty text, never NULL
     }
     if (values[nameAt].toString().isEmpty())

@@ -1,5 +1,6 @@
 #include "sales/billstore.h"
 
+#include "core/datafunctions.h"
 #include "core/salesroutines.h"
 #include "platform/database.h"
 #include "platform/numfmt.h"
@@ -74,7 +75,7 @@ void insertLine(const BillHeader& h, const QString& interId, int entry, const Bi
                                                 l[BcDescription],
                                                 qlonglong(cellValue(l, BcQuoteInterID)),
                                                 qlonglong(cellValue(l, BcQuoteEntryID)),
-                                                h.invoice.trimmed()});
+                                                core::TrimKey(h.invoice)});
 }
 
 // The quotes whose lines these bill lines deliver.

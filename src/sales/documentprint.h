@@ -2,6 +2,7 @@
 // What every printed document hands to the report besides its own values:
 // the customer's phone, fax and address and the company rows of
 // cqprintpara; and the query of a line document's lines.
+#include "core/datafunctions.h"
 #include "core/runreport.h"
 
 #include <QDate>
@@ -29,18 +30,18 @@ void addCustomerAndCompanyValues(DocumentPrintData& data, const QString& custome
 // 制单, 经手 and 业务员; then the customer's and the company's values.
 template <class Header, class Between>
 void addDocumentHeadValues(DocumentPrintData& p, const Header& h, Between between) {
-    const QString customer = h.customer.trimmed();
+    const QString customer = core::TrimKey(h.customer);
     p.add(QStringLiteral("客户"), customer);
-    p.add(QStringLiteral("合同号"), h.contractNo.trimmed());
-    p.add(QStringLiteral("送货地址"), h.address.trimmed());
-    p.add(QStringLiteral("车牌"), h.chepai.trimmed());
-    p.add(QStringLiteral("备注"), h.memo.trimmed());
-    p.add(QStringLiteral("单号"), h.billNo.trimmed());
+    p.add(QStringLiteral("合同号"), core::TrimKey(h.contractNo));
+    p.add(QStringLiteral("送货地址"), core::TrimKey(h.address));
+    p.add(QStringLiteral("车牌"), core::TrimKey(h.chepai));
+    p.add(QStringLiteral("备注"), core::TrimKey(h.memo));
+    p.add(QStringLiteral("单号"), core::TrimKey(h.billNo));
     p.add(QStringLiteral("日期"), h.date.toString(QStringLiteral("yyyy-MM-dd")));
     between();
-    p.add(QStringLiteral("制单"), h.zhidan.trimmed());
-    p.add(QStringLiteral("经手"), h.jingshou.trimmed());
-    p.add(QStringLiteral("业务员"), h.yewuyuan.trimmed());
+    p.add(QStringLiteral("制单"), core::TrimKey(h.zhidan));
+    p.add(QStringLiteral("经手"), core::TrimKey(h.jingshou));
+    p.add(QStringLiteral("业务员"), core::TrimKey(h.yewuyuan));
     addCustomerAndCompanyValues(p, customer);
 }
 

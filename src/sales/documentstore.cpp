@@ -42,9 +42,9 @@ bool DocumentStore::numberUsed(const QString& billNo, const QString& currentId) 
 DocumentRefusal DocumentStore::checkHeader(const QString& currentId, const QString& customer,
                                            const QString& billNo) const {
     using F = DocumentRefusal::Field;
-    if (customer.trimmed().isEmpty())
+    if (core::TrimKey(customer).isEmpty())
         return refuseSave(F::Customer, kCustomerRequired);
-    const QString number = billNo.trimmed();
+    const QString number = core::TrimKey(billNo);
     if (number.isEmpty())
         return refuseSave(F::BillNo, kNumberRequired);
     if (numberUsed(number, currentId))
@@ -78,7 +78,7 @@ DocumentStore::Place DocumentStore::claim(const QString& currentId, const QStrin
     p.isNew = currentId == QLatin1String("0");
     if (!p.isNew) {
         p.interId = currentId;
-        p.billNo = shownBillNo.trimmed();
+        p.billNo = core::TrimKey(shownBillNo);
         deleteRows(p.interId);
         return p;
     }

@@ -4,6 +4,7 @@
 // Every write here runs inside the transaction the caller holds, so a save
 // that fails anywhere leaves rows, counter and keys as they were. Reads
 // return stored values; turning them into grid text is documentgridtext's.
+#include "core/datafunctions.h"
 #include "sales/documentgridtext.h"
 #include "sales/documentkind.h"
 
@@ -122,14 +123,14 @@ QVariantList documentHeadValues(const Header& h, const QString& interId, int ent
             entry,
             billNo,
             h.date.toString(QStringLiteral("yyyy-MM-dd")),
-            h.customer.trimmed(),
-            h.contractNo.trimmed(),
-            h.address.trimmed(),
-            h.chepai.trimmed(),
-            h.zhidan.trimmed(),
-            h.jingshou.trimmed(),
-            h.yewuyuan.trimmed(),
-            h.memo.trimmed()};
+            core::TrimKey(h.customer),
+            core::TrimKey(h.contractNo),
+            core::TrimKey(h.address),
+            core::TrimKey(h.chepai),
+            core::TrimKey(h.zhidan),
+            core::TrimKey(h.jingshou),
+            core::TrimKey(h.yewuyuan),
+            core::TrimKey(h.memo)};
 }
 
 // The header texts a load reads after the grid columns, in this order, and

@@ -1,5 +1,6 @@
 #include "sales/importquote.h"
 
+#include "core/datafunctions.h"
 #include "core/dateshortcutmenu.h"
 #include "core/listing/listingcompute.h"
 #include "core/listing/listingfill.h"
@@ -223,7 +224,7 @@ void TfrmImportQuote::SetupImportGrid() {
 void TfrmImportQuote::sprefreshClick() {
     SetupImportGrid();
     const core::listing::Statement st =
-        openQuoteLinesStatement(dtpfrom->date(), dtpend->date(), edcs->currentText().trimmed());
+        openQuoteLinesStatement(dtpfrom->date(), dtpend->date(), core::TrimKey(edcs->currentText()));
     m_listing = core::listing::computeListing(openQuoteLinesListing(), st,
                                               core::listing::Formats::fromSysParas());
     advgrid->beginUpdate();

@@ -48,7 +48,7 @@ QStringList owingNumbers(const QString& listColumn, const QString& billColumn,
     while (q.next()) {
         const QString k = core::VariantText(q.value(0));
         // A blank number is offered as it is; NULL and '' become one empty item.
-        const bool keep = k.trimmed().isEmpty() || owes(q.value(1).toDouble(), q.value(2).toDouble());
+        const bool keep = core::TrimKey(k).isEmpty() || owes(q.value(1).toDouble(), q.value(2).toDouble());
         if (keep && !seen.contains(k)) {
             seen.insert(k);
             out << k;
@@ -99,17 +99,17 @@ QStringList PaymentNames(const QString& column) {
 
 PaymentPrintData BuildPaymentPrint(const QString& interId, const PaymentDocument& f) {
     PaymentPrintData p;
-    const QString customer = f.customer.trimmed();
+    const QString customer = core::TrimKey(f.customer);
     p.add(QStringLiteral("客户名称"), customer);
     p.add(QStringLiteral("收款金额"), f.amount.trimmed());
     p.add(QStringLiteral("收款日期"), f.date.toString(kDateFormat));
-    p.add(QStringLiteral("收款单号"), f.billNo.trimmed());
-    p.add(QStringLiteral("合同号"), f.contractNo.trimmed());
+    p.add(QStringLiteral("收款单号"), core::TrimKey(f.billNo));
+    p.add(QStringLiteral("合同号"), core::TrimKey(f.contractNo));
     p.add(QStringLiteral("出库单号"), f.outstockNo);
     p.add(QStringLiteral("备注"), f.memo);
-    p.add(QStringLiteral("制单"), f.zhidan.trimmed());
-    p.add(QStringLiteral("经手"), f.jingshou.trimmed());
-    p.add(QStringLiteral("业务员"), f.yewuyuan.trimmed());
+    p.add(QStringLiteral("制单"), core::TrimKey(f.zhidan));
+    p.add(QStringLiteral("经手"), core::TrimKey(f.jingshou));
+    p.add(QStringLiteral("业务员"), core::TrimKey(f.yewuyuan));
 
     addCustomerAndCompanyValues(p, customer);
     const qlonglong key = interId.trimmed().toLongLong();

@@ -32,9 +32,9 @@ std::optional<double> PaymentAmount(const QString& typed) {
 
 DocumentRefusal CheckPayment(const PaymentDocument& doc) {
     using Field = DocumentRefusal::Field;
-    if (doc.customer.trimmed().isEmpty())
+    if (core::TrimKey(doc.customer).isEmpty())
         return refuseSave(Field::Customer, kCustomerRequired);
-    if (doc.billNo.trimmed().isEmpty())
+    if (core::TrimKey(doc.billNo).isEmpty())
         return refuseSave(Field::BillNo, kPaymentNumberRequired);
     if (doc.amount.trimmed().isEmpty())
         return refuseSave(Field::Other, kPaymentAmountRequired);
@@ -59,9 +59,9 @@ PaymentSaveResult SavePaymentDocument(const PaymentDocument& doc) {
          QStringLiteral("fcontractno"), QStringLiteral("fzhidan"), QStringLiteral("fjingshou"),
          QStringLiteral("fyewuyuan"), QStringLiteral("fmemo"), QStringLiteral("famount")},
         {place.interId.toLongLong(), doc.date.toString(kDateFormat), place.billNo,
-         doc.outstockNo.trimmed(), doc.customer.trimmed(), doc.invoiceNo.trimmed(),
-         doc.contractNo.trimmed(), doc.zhidan.trimmed(), doc.jingshou.trimmed(),
-         doc.yewuyuan.trimmed(), doc.memo.trimmed(), amount});
+         core::TrimKey(doc.outstockNo), core::TrimKey(doc.customer), core::TrimKey(doc.invoiceNo),
+         core::TrimKey(doc.contractNo), core::TrimKey(doc.zhidan), core::TrimKey(doc.jingshou),
+         core::TrimKey(doc.yewuyuan), core::TrimKey(doc.memo), amount});
     t.commit();
     out.interId = place.interId;
     out.billNo = place.billNo;

@@ -1,5 +1,6 @@
 #include "sales/quotearithmetic.h"
 
+#include "core/datafunctions.h"
 #include "core/sysparas.h"
 #include "platform/numfmt.h"
 
@@ -86,7 +87,7 @@ void lookupCosts(QuoteLine& line, const QuoteContext& ctx) {
     if (ctx.lookups.materialList)
         line[QcMaterialPrice] = ctx.lookups.materialList(model, specification);
     if (ctx.settings.autoPersonalCost) {
-        const QString customer = ctx.customer.trimmed();
+        const QString customer = core::TrimKey(ctx.customer);
         line[QcPersonalCost] = (customer.isEmpty() || !ctx.lookups.lastPersonalCost)
                                    ? QString()
                                    : ctx.lookups.lastPersonalCost(model, specification, customer);

@@ -11,7 +11,7 @@ namespace sales {
 
 QString LastPersonalCost(const QString& model, const QString& specification,
                          const QString& customer) {
-    if (customer.trimmed().isEmpty())
+    if (core::TrimKey(customer).isEmpty())
         return {};
     QSqlQuery q = platform::Database::instance().query(
         QStringLiteral("SELECT DISTINCT fdate AS fdate, FGRCB FROM cqsalequote "
@@ -35,7 +35,7 @@ QuoteContext databaseQuoteContext(const QString& customer) {
     QuoteContext ctx;
     ctx.settings = QuoteSettings::fromSysParas();
     ctx.lookups = databaseQuoteLookups();
-    ctx.customer = customer.trimmed();
+    ctx.customer = core::TrimKey(customer);
     return ctx;
 }
 

@@ -274,7 +274,7 @@ PaymentDocument TfrmSaleShoukuan::form() const {
 }
 
 void TfrmSaleShoukuan::edcsExit() {
-    const QString c = edcs->currentText().trimmed();
+    const QString c = core::TrimKey(edcs->currentText());
     if (c.isEmpty())
         return;
     pcs->setText(core::GetOutstandingAmount(c, core::ByCustomer));
@@ -283,7 +283,7 @@ void TfrmSaleShoukuan::edcsExit() {
 }
 
 void TfrmSaleShoukuan::edcontractnoExit() {
-    const QString k = edcontractno->currentText().trimmed();
+    const QString k = core::TrimKey(edcontractno->currentText());
     if (k.isEmpty())
         return;
     pht->setText(core::GetOutstandingAmount(k, core::ByContract));
@@ -291,11 +291,11 @@ void TfrmSaleShoukuan::edcontractnoExit() {
 }
 
 void TfrmSaleShoukuan::edInvoiceNoExit() {
-    const QString i = edInvoiceNo->currentText().trimmed();
+    const QString i = core::TrimKey(edInvoiceNo->currentText());
     if (i.isEmpty())
         return;
     pfp->setText(core::GetOutstandingAmount(i, core::ByInvoice));
-    refill(edcontractno, OwingContractsOfCustomerInvoice(edcs->currentText().trimmed(), i));
+    refill(edcontractno, OwingContractsOfCustomerInvoice(core::TrimKey(edcs->currentText()), i));
 }
 
 void TfrmSaleShoukuan::lookupsAfterLoad() {

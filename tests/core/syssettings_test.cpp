@@ -116,6 +116,27 @@ TEST_F(SysSettingsTest, OptionsAreWrittenTogetherAndReachSysParas) {
     }
 }
 
+// The default customer fills the documents' customer box, so it is trimmed
+// as the documents trim a customer: the full-width blank and the no-break
+// space stay.
+TEST_F(SysSettingsTest, DefaultCustomerIsTrimmedAsTheDocumentsTrimACustomer) {
+    const struct {
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral("\t张三 "), QStringLiteral("张三")},
+        {QStringLiteral("张三\u3000"), QStringLiteral("张三\u3000")},
+        {QStringLiteral("\u00a0张三"), QStringLiteral("\u00a0张三")},
+    };
+    for (const auto& c : cases) {
+        core::SysOptions o = sample();
+        o.defaultCustomer = c.typed;
+        ASSERT_FALSE(core::SaveSysOptions(o));
+        EXPECT_EQ(param("默认客户"), c.stored) << c.typed.toStdString();
+        EXPECT_EQ(SysParas.DefaultCustomer, c.stored) << c.typed.toStdString();
+    }
+}
+
 TEST_F(SysSettingsTest, BadDecimalsAreRefusedBeforeAnythingIsWritten) {
     const QStringList before = allParams();
     const TSysParas shown = SysParas;

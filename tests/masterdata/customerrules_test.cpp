@@ -5,6 +5,7 @@
 #include "masterdata/classrules.h"
 #include "masterdata/customerrules.h"
 #include "platform/database.h"
+#include "support/keysuffixes.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -118,6 +119,31 @@ TEST_F(CustomerRulesTest, EditRewritesClassAndFieldsAndKeepsKeyDateAndIndex) {
     EXPECT_THROW(saveItem(customerItemKind(), {false, 1, 2, values}), platform::SqlError);
     EXPECT_THROW(saveItem(customerItemKind(), {false, 999, 2, values}), platform::SqlError);
     EXPECT_EQ(stored("picuslink", "fname", 1), QStringLiteral("老客户"));
+}
+
+// A name is a key the documents look customers up by: the save trims what the
+// documents trim, blanks, tabs and line breaks, and keeps the full-width
+// blank of the input methods and the no-break space.
+TEST_F(CustomerRulesTest, SavesTrimBlanksTabsAndLineBreaksOnlyAsTheDocumentsDo) {
+    addClassRow(QStringLiteral("picuslink"), 1, 0, QStringLiteral("华东"));
+    addClassRow(QStringLiteral("piperlink"), 1, 0, QStringLiteral("朋友"));
+    const struct {
+        const ItemKind& kind;
+        const char* table;
+        const char* other;  // a second text field of the dialog
+    } kinds[] = {{customerItemKind(), "picuslink", "fphone"}, {contactItemKind(), "piperlink", "fmobile"}};
+    for (const auto& k : kinds)
+        for (const testsupport::KeySuffix& c : testsupport::kKeySuffixes) {
+            SCOPED_TRACE(std::string(k.table) + " " + c.label);
+            const QString name = c.suffix + QStringLiteral("张三") + c.suffix;
+            const QString other = QStringLiteral("021") + c.suffix;
+            int id = 0;
+            ASSERT_EQ(saveItem(k.kind, {true, 0, 1, valuesWith(k.kind, {{"fname", name}, {k.other, other}})}, &id),
+                      ItemSaveResult::Saved);
+            const QString table = QLatin1String(k.table);
+            EXPECT_EQ(stored(table, QStringLiteral("fname"), id), c.kept ? name : QStringLiteral("张三"));
+            EXPECT_EQ(stored(table, QLatin1String(k.other), id), c.kept ? other : QStringLiteral("021"));
+        }
 }
 
 TEST_F(CustomerRulesTest, ClassListingAndSearchLeaveOutClassAndHiddenRows) {

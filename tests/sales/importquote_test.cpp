@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 
 using namespace sales;
@@ -78,3 +80,34 @@ TEST(ImportQuoteListing, OpenContractLinesOfTheRangeGroupedByQuote) {
 }
 
 }  // namespace
+
+// The dialog lists the quotes of the customer as the quote save stored it:
+// blanks and tabs typed around the name go, a full-width blank stays.
+TEST(ImportQuoteListing, CustomerBoxIsTrimmedAsTheQuoteSaveTrimsIt) {
+    testsupport::ScopedDeliveredDatabase database;
+    quoteLine(1, 1, "甲", "2026-03-02", "BJ0001", "HT-A", "YJV", 100, 0);
+    quoteLine(2, 1, "甲\u3000", "2026-03-03", "BJ0002", "HT-B", "YJV", 100, 0);
+    quoteLine(3, 1, "甲\u00a0", "2026-03-04", "BJ0003", "HT-C", "YJV", 100, 0);
+    const struct {
+        QString typed;
+        QStringList numbers;
+    } cases[] = {
+        {QStringLiteral(" 甲\t"), {"BJ0001"}},
+        {QStringLiteral("甲\u3000"), {"BJ0002"}},
+        {QStringLiteral("\t甲\u00a0 "), {"BJ0003"}},
+    };
+    TfrmImportQuote dialog;
+    dialog.dtpfrom->setDate(QDate(2026, 3, 1));
+    dialog.dtpend->setDate(QDate(2026, 3, 31));
+    for (const auto& c : cases) {
+        dialog.edcs->setEditText(c.typed);
+        dialog.sprefreshClick();
+        QStringList numbers;
+        for (int row = 1; row <= dialog.gridModel->lastDataRow(); ++row)
+            for (int col = 0; col < dialog.gridModel->gridColCount(); ++col)
+                if (dialog.gridModel->cell(col, row).startsWith(QLatin1String("BJ")))
+                    numbers << dialog.gridModel->cell(col, row);
+        EXPECT_EQ(numbers, c.numbers) << c.typed.toStdString();
+    }
+}
+

@@ -124,6 +124,18 @@ TEST_F(PaymentFixture, ListsOfferOnlyNumbersThatStillOweAndKeepTheEmptyOne) {
     EXPECT_EQ(BillNumbersOfContract(QStringLiteral("HT-3")), QStringList{QStringLiteral("XS3")});
 }
 
+// Only a number of blanks, tabs or line breaks counts as empty; one of
+// full-width blanks is a number like any other and goes once settled.
+TEST_F(PaymentFixture, ListsKeepOnlyNumbersEmptyAfterTheKeyTrim) {
+    const QString d = QStringLiteral("甲");
+    for (const QString& number : {QStringLiteral(" \t"), QStringLiteral("\u3000")}) {
+        bill(d, number, number, 100);
+        paid(d, number, number, 100);
+    }
+    EXPECT_EQ(OwingContractsOfCustomer(d), QStringList{QStringLiteral(" \t")});
+    EXPECT_EQ(OwingInvoicesOfCustomer(d), QStringList{QStringLiteral(" \t")});
+}
+
 PaymentDocument newPayment(const QString& amount) {
     PaymentDocument d;
     d.customer = QStringLiteral(" 华东电力 ");

@@ -283,6 +283,29 @@ TEST_F(QuoteArithmetic, ModelAndSpecLookUpCostsAndDefaultUnit) {
     EXPECT_EQ(line[QcCostMargin], "");
 }
 
+// The customer a personal cost is looked up under is trimmed as the save
+// trims the customer it stores.
+TEST_F(QuoteArithmetic, PersonalCostIsLookedUpUnderTheCustomerAsStored) {
+    ctx.settings.autoPersonalCost = true;
+    cat.lastCost["YJV|3*95|华东电力"] = "118";
+    cat.lastCost["YJV|3*95|华东电力\u3000"] = "120";
+    cat.lastCost["YJV|3*95|华东电力\u00a0"] = "121";
+    const struct {
+        QString customer;
+        const char* cost;
+    } cases[] = {
+        {QStringLiteral(" 华东电力\t"), "118"},
+        {QStringLiteral("华东电力\u3000"), "120"},
+        {QStringLiteral("\t华东电力\u00a0 "), "121"},
+    };
+    line[QcModel] = QStringLiteral("YJV");
+    for (const auto& c : cases) {
+        ctx.customer = c.customer;
+        type(QcSpec, QStringLiteral("3*95"));
+        EXPECT_EQ(line[QcPersonalCost], c.cost) << c.customer.toStdString();
+    }
+}
+
 TEST_F(QuoteArithmetic, RecalcRefreshesCostsAndMarginsButNotTheAmount) {
     cat.cost[{"YJV", "3*95"}] = "80.00";
     QuoteLines lines(3);

@@ -6,6 +6,7 @@
 #include "core/datafunctions.h"
 #include "core/sysparas.h"
 #include "platform/database.h"
+#include "support/keysuffixes.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,32 @@ TEST_F(QuoteStore, PrintDataCarriesHeaderTotalsCapitalsAndLongestMaterialList) {
     while (q.next())
         ++rows;
     EXPECT_EQ(rows, 2);
+}
+
+// The customer is stored trimmed of blanks, tabs and line breaks only, and
+// a new quote's personal cost is found under the same trim of the typed name.
+TEST_F(QuoteStore, CustomerIsStoredAndLookedUpWithTheSameTrim) {
+    int n = 0;
+    for (const testsupport::KeySuffix& c : testsupport::kKeySuffixes) {
+        SCOPED_TRACE(c.label);
+        const QString name = QStringLiteral("客户%1").arg(++n);
+        const QString cost = QString::number(n) + QStringLiteral(".5");
+        QuoteDocument q = doc;
+        q.header.customer = name + c.suffix;
+        q.header.contractNo = QStringLiteral("HT-") + c.suffix;
+        q.header.billNo = NextQuoteNumber();
+        q.lines[0][QcPersonalCost] = cost;
+        const QuoteSaveResult r = SaveQuoteDocument(q, QStringLiteral("1"));
+        ASSERT_TRUE(r.saved()) << r.refusal.message.toStdString();
+        const QString stored = c.kept ? name + c.suffix : name;
+        EXPECT_EQ(core::VariantText(platform::Database::instance().scalar(
+                      QStringLiteral("SELECT fcs||'|'||fcontractno FROM cqsalequote WHERE FInterID=? LIMIT 1"),
+                      {r.interId.toLongLong()})),
+                  stored + QStringLiteral("|HT-") + (c.kept ? c.suffix : QString()));
+        const QuoteContext ctx = databaseQuoteContext(name + c.suffix);
+        EXPECT_EQ(ctx.customer, stored);
+        EXPECT_EQ(LastPersonalCost("YJV", "3*95", ctx.customer), cost);
+    }
 }
 
 TEST_F(QuoteStore, LastPersonalCostAndRecentPricesComeFromEarlierQuotes) {

@@ -66,7 +66,7 @@ QList<PaymentSetting> paymentSettings() {
 QString rangeAndCustomer(const SearchInputs& in, const QString& dateColumn, QVariantList& params) {
     QString sql = QStringLiteral(" WHERE %1 >= ? AND %1 < ?").arg(dateColumn);
     params << in.from.toString(Qt::ISODate) << in.to.addDays(1).toString(Qt::ISODate);
-    const QString customer = in.customer.trimmed();
+    const QString customer = core::TrimKey(in.customer);
     if (!customer.isEmpty()) {
         if (!core::SearchTextRefusal(customer).isEmpty())
             throw core::SearchTextTooLong();

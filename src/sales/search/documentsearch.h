@@ -27,7 +27,7 @@ struct SearchInputs {
     DocumentType kind = DocumentType::Bill;
     QDate from;        // first day, included
     QDate to;          // last day, included
-    QString customer;  // a text the customer name contains; blank: every document
+    QString customer;  // a text the customer name contains (core::TrimKey); blank: every document
 };
 
 // Grid columns of the bill and quote layout.

@@ -1,6 +1,7 @@
 #include "sales/search/searchwindow.h"
 
 #include "core/commandbutton.h"
+#include "core/datafunctions.h"
 #include "core/dateshortcutmenu.h"
 #include "core/gridexport.h"
 #include "core/listing/listingcompute.h"
@@ -232,7 +233,7 @@ void Tfrmsalebillmanagement::kindChosen() {
 }
 
 void Tfrmsalebillmanagement::sbsearchClick() {
-    const QString customer = edcs->currentText().trimmed();
+    const QString customer = core::TrimKey(edcs->currentText());
     const DocumentType kind = selectedKind();
     const int row = advgrid->currentRow();
     const QCursor busy(Qt::WaitCursor);
