@@ -99,7 +99,9 @@ protected:
         if (completion.size() <= typed.size() || !completion.startsWith(typed, Qt::CaseInsensitive))
             return;
         setText(completion);
-        setSelection(typed.size(), completion.size() - typed.size());
+        // Selected backwards, so that the cursor stays after the typed part
+        // and a narrow cell keeps showing it.
+        setSelection(completion.size(), typed.size() - completion.size());
     }
 };
 

@@ -62,12 +62,17 @@ std::unique_ptr<Window> openWindow() {
 }
 
 // Keys go where the window system sends them: to the list while it shows,
-// else to the control with the focus. Chinese characters come as the text
-// of a key without a key code, as an input method hands them over.
+// else to the control with the focus.
+QWidget* keyTarget() {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup : QApplication::focusWidget();
+}
+
+// Chinese characters come as the text of a key without a key code, as an
+// input method hands them over.
 void typeKeys(const QString& text) {
     for (const QChar c : text) {
-        QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                        : QApplication::focusWidget();
+        QWidget* to = keyTarget();
         ASSERT_NE(to, nullptr);
         if (c.unicode() < 0x80)
             QTest::keyClicks(to, QString(c));
@@ -77,8 +82,7 @@ void typeKeys(const QString& text) {
 }
 
 void pressKey(Qt::Key key) {
-    QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                    : QApplication::focusWidget();
+    QWidget* to = keyTarget();
     ASSERT_NE(to, nullptr);
     QTest::keyClick(to, key);
 }
@@ -152,9 +156,11 @@ void expectEveryListCellDropsDown(const QString& documentTable) {
         EXPECT_EQ(shownItems(list), matches);
         EXPECT_GE(list->width(), list->fontMetrics().horizontalAdvance(matches.first()));
         // The first match completes the text; the completed part is selected,
-        // so that the next key replaces it.
+        // so that the next key replaces it, and the cursor stays after the
+        // typed part.
         EXPECT_EQ(combo->lineEdit()->text(), matches.first());
         EXPECT_EQ(combo->lineEdit()->selectedText(), matches.first().mid(2));
+        EXPECT_EQ(combo->lineEdit()->cursorPosition(), 2);
 
         // A further key narrows the list.
         const QString longer = matches.last().left(3);
