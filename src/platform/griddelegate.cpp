@@ -5,10 +5,12 @@
 #include "platform/gridview.h"
 #include "platform/longlist.h"
 #include "platform/packedlist.h"
+#include "platform/typeahead.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -25,8 +27,9 @@ namespace platform {
 
 namespace {
 
-// A cell's list drops down at least as wide as its longest item, however
-// narrow the column (the style widens only lists that cannot be typed in).
+// A cell's list, and the matches shown while typing, drop down at least as
+// wide as its longest item, however narrow the column (the style widens only
+// lists that cannot be typed in).
 // Shaping every item of a long list would cost more than reading it, so only
 // the items whose character count (wide East Asian characters twice) puts
 // them among the longest are measured.
@@ -56,6 +59,8 @@ void widenListToItems(QComboBox* combo) {
     const int extra = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                       3 * metrics.averageCharWidth();
     view->setMinimumWidth(widest + extra);
+    if (QCompleter* completer = combo->completer())
+        completer->popup()->setMinimumWidth(widest + extra);
 }
 
 }  // namespace
@@ -77,7 +82,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case GridEditorKind::Combo:
     case GridEditorKind::ComboList: {
         auto* combo = new QComboBox(parent);
-        combo->setEditable(wanted.kind == GridEditorKind::Combo);
+        if (wanted.kind == GridEditorKind::Combo)
+            setDropDownAndCompleteWhileTyping(combo);
         setLongListPolicy(combo, 1);  // the cell gives the width
         if (wanted.readItems)
             setLongListRows(combo, wanted.readItems());

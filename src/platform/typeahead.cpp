@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -20,6 +21,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != m_popup || !m_box)
             return false;
+        // The completer puts its own filter first again whenever the box
+        // gets a new model (a long list's first fill); this one must stay
+        // in front of it to see Enter and the clicks.
+        if (event->type() == QEvent::Show) {
+            m_popup->installEventFilter(this);
+            return false;
+        }
         if (event->type() == QEvent::KeyPress)
             return enterPressed(static_cast<QKeyEvent*>(event));
         if (event->type() != QEvent::MouseButtonPress)
@@ -67,17 +75,56 @@ private:
     QAbstractItemView* m_popup;
 };
 
-}  // namespace
+// Completes the text in place after a typed character, as the completer
+// does in its inline mode, which cannot show a list as well. Keys reach it
+// straight from the list while that shows, past any event filter, so this
+// is done where the key is handled.
+class CompletingLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
 
-void setDropDownWhileTyping(QComboBox* box) {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QLineEdit::keyPressEvent(event);
+        const QString typed = text();
+        const QString keyText = event->text();
+        if (keyText.isEmpty() || !keyText.front().isPrint() || hasSelectedText() ||
+            cursorPosition() != typed.size())
+            return;
+        QCompleter* c = completer();
+        // The completer has just filtered its items by the typed text.
+        if (!c || c->completionPrefix() != typed || !c->setCurrentRow(0))
+            return;
+        const QString completion = c->currentCompletion();
+        if (completion.size() <= typed.size() || !completion.startsWith(typed, Qt::CaseInsensitive))
+            return;
+        setText(completion);
+        // Selected backwards, so that the cursor stays after the typed part
+        // and a narrow cell keeps showing it.
+        setSelection(completion.size(), typed.size() - completion.size());
+    }
+};
+
+void dropDownWhileTyping(QComboBox* box, Qt::MatchFlags filter) {
     QCompleter* completer = box->completer();
     if (!completer)
         return;
     completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setFilterMode(Qt::MatchContains);
+    completer->setFilterMode(filter);
     QAbstractItemView* popup = completer->popup();
     // Installed after the completer's own filter, so it sees the click first.
     popup->installEventFilter(new ClickThrough(box, popup));
+}
+
+}  // namespace
+
+void setDropDownWhileTyping(QComboBox* box) {
+    dropDownWhileTyping(box, Qt::MatchContains);
+}
+
+void setDropDownAndCompleteWhileTyping(QComboBox* box) {
+    box->setLineEdit(new CompletingLineEdit(box));  // with the box's own completer
+    dropDownWhileTyping(box, Qt::MatchStartsWith);
 }
 
 }  // namespace platform

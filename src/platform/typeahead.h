@@ -1,6 +1,7 @@
 #pragma once
-// Combo boxes whose list drops down while the user types (customer names):
-// the matches anywhere in the text are offered in the completer's popup.
+// Combo boxes whose list drops down while the user types: the header boxes
+// (customer names) offer the matches anywhere in the text; a grid cell's box
+// offers the items that start with it and completes the text in place too.
 class QComboBox;
 
 namespace platform {
@@ -9,5 +10,11 @@ namespace platform {
 // also gives that control the focus, as the user meant: Qt's completer
 // swallows that click, and the next keys typed would end up in the box.
 void setDropDownWhileTyping(QComboBox* box);
+
+// As above, but the matches are the items that start with the text typed
+// (letter case aside), and the first of them completes the text, the rest
+// selected so that the next key replaces it. Gives the box a line edit of its
+// own: call it before anything else touches the box's line edit or completer.
+void setDropDownAndCompleteWhileTyping(QComboBox* box);
 
 }  // namespace platform

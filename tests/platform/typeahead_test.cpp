@@ -1,6 +1,8 @@
 // A box whose matches drop down while typing: clicking another control while
 // the matches show moves the focus there, so the next keys do not land in the
-// box; a click on a match still chooses it.
+// box; a click on a match still chooses it. All of it holds whether the
+// items were added before or the box got a model of its own afterwards, as a
+// long list's first fill gives it.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,7 +20,9 @@
 
 namespace {
 
-struct TypeAheadForm : ::testing::Test {
+enum class Fill { ItemsFirst, ModelAfterwards };
+
+struct TypeAheadForm : ::testing::TestWithParam<Fill> {
     QWidget form;
     QComboBox* box = new QComboBox(&form);
     QLineEdit* amount = new QLineEdit(&form);
@@ -31,9 +36,15 @@ struct TypeAheadForm : ::testing::Test {
         form.setFocusPolicy(Qt::StrongFocus);  // as a child window's frame does
         row->addWidget(save);
         box->setEditable(true);
-        box->addItems({"East Power Co", "South Cable Trade"});
+        const QStringList items{"East Power Co", "South Cable Trade"};
+        if (GetParam() == Fill::ItemsFirst) {
+            box->addItems(items);
+            platform::setDropDownWhileTyping(box);
+        } else {
+            platform::setDropDownWhileTyping(box);
+            box->setModel(new QStringListModel(items, box));
+        }
         box->setCurrentIndex(-1);
-        platform::setDropDownWhileTyping(box);
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -50,7 +61,7 @@ struct TypeAheadForm : ::testing::Test {
     QAbstractItemView* popup = nullptr;
 };
 
-TEST_F(TypeAheadForm, ClickOnAnotherControlMovesTheFocusThere) {
+TEST_P(TypeAheadForm, ClickOnAnotherControlMovesTheFocusThere) {
     clickThroughPopup(amount->mapToGlobal(amount->rect().center()));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(amount->hasFocus());
@@ -59,7 +70,7 @@ TEST_F(TypeAheadForm, ClickOnAnotherControlMovesTheFocusThere) {
     EXPECT_EQ(amount->text(), QStringLiteral("100"));
 }
 
-TEST_F(TypeAheadForm, ClickOnAControlWithoutFocusLeavesItInTheBox) {
+TEST_P(TypeAheadForm, ClickOnAControlWithoutFocusLeavesItInTheBox) {
     clickThroughPopup(save->mapToGlobal(save->rect().center()));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(box->hasFocus());
@@ -68,7 +79,7 @@ TEST_F(TypeAheadForm, ClickOnAControlWithoutFocusLeavesItInTheBox) {
 // The windows move to the next control on Enter; with the matches showing
 // the first Enter does so too, keeping what was typed or taking the match
 // the user went down to.
-TEST_F(TypeAheadForm, EnterMovesOnAtOnceWithTheTypedTextOrTheChosenMatch) {
+TEST_P(TypeAheadForm, EnterMovesOnAtOnceWithTheTypedTextOrTheChosenMatch) {
     struct EnterMovesOn : QObject {
         QLineEdit* next = nullptr;
         bool eventFilter(QObject*, QEvent* e) override {
@@ -96,11 +107,16 @@ TEST_F(TypeAheadForm, EnterMovesOnAtOnceWithTheTypedTextOrTheChosenMatch) {
     EXPECT_EQ(box->currentText(), QStringLiteral("South Cable Trade"));
 }
 
-TEST_F(TypeAheadForm, ClickOnAMatchStillChoosesIt) {
+TEST_P(TypeAheadForm, ClickOnAMatchStillChoosesIt) {
     const QRect first = popup->visualRect(popup->model()->index(0, 0));
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(box->currentText(), QStringLiteral("South Cable Trade"));
     EXPECT_TRUE(box->hasFocus());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fills, TypeAheadForm, ::testing::Values(Fill::ItemsFirst, Fill::ModelAfterwards),
+                         [](const auto& info) {
+                             return info.param == Fill::ItemsFirst ? "ItemsFirst" : "ModelAfterwards";
+                         });
 
 }  // namespace
