@@ -7,10 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
+#include <utility>
 
 #include "app/database_setup.h"
 #include "core/backup.h"
@@ -269,8 +270,8 @@ TEST_F(BackupTest, RestoringAFailedUpgradeChangesNothing) {
 
 const QString kSavedDuringRestore = QStringLiteral("还原时保存的客户");
 
-// The other seat: saves a customer in a transaction that it holds for a
-// moment after the restore at this seat has begun, then commits.
+// The other seat: saves a customer in a transaction that it holds until the
+// restore at this seat waits for it (a line on its input says so), then commits.
 TEST(OtherSeatHelper, DISABLED_SavesWhileTheRestoreRuns) {
     const QString path = qEnvironmentVariable("VELTRANO_SEAT_DB");
     ASSERT_FALSE(path.isEmpty());
@@ -280,7 +281,8 @@ TEST(OtherSeatHelper, DISABLED_SavesWhileTheRestoreRuns) {
     seat.execute(QStringLiteral("INSERT INTO picuslink(FParentID,FName) VALUES(1,?)"), {kSavedDuringRestore});
     std::printf("holding\n");
     std::fflush(stdout);
-    QThread::msleep(1500);
+    char line[8];
+    std::fgets(line, sizeof line, stdin);
     tx.commit();
     std::printf("committed\n");
 }
@@ -301,7 +303,20 @@ TEST_F(BackupTest, ASaveOfAnotherSeatDuringTheRestoreIsKeptInTheOldFile) {
         said += seat.readAllStandardOutput();
     ASSERT_TRUE(said.contains("holding")) << said.toStdString();
 
-    core::RestoreDatabase(db(), good, &app::PrepareRestoredDatabase);
+    // The restore's first wait is for the other seat's lock: only then may it commit.
+    bool restoreWaited = false;
+    platform::Database::setLockWaitHook([&] {
+        if (!std::exchange(restoreWaited, true)) {
+            seat.write("go\n");
+            seat.waitForBytesWritten(10000);
+        }
+    });
+    {
+        const auto unhook = qScopeGuard([] { platform::Database::setLockWaitHook({}); });
+        core::RestoreDatabase(db(), good, &app::PrepareRestoredDatabase);
+    }
+    seat.closeWriteChannel();
+    EXPECT_TRUE(restoreWaited);
     ASSERT_TRUE(seat.waitForFinished(60000));
     said += seat.readAllStandardOutput();
     EXPECT_EQ(seat.exitCode(), 0) << said.toStdString();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -24,14 +25,19 @@ TEST(LockWait, ASaveWaitsForAListingThatReadsLongerThanFiveSeconds) {
     for (int i = 0; i < 3; ++i)
         seat.execute("INSERT INTO t VALUES(?,?)", {i, QStringLiteral("行%1").arg(i)});
 
-    // The other seat: a listing in the middle of its rows for six seconds.
+    // The other seat: a listing in the middle of its rows until the save has
+    // begun to wait for it, and six seconds beyond.
     std::atomic<bool> reading{false};
+    std::atomic<bool> saveWaits{false};
     QThread* listing = QThread::create([&] {
         platform::Database other;
         other.open(path);
         QSqlQuery q = other.query("SELECT * FROM t");
         q.next();
         reading = true;
+        QDeadlineTimer giveUp(60000);  // a save that never waits fails below
+        while (!saveWaits && !giveUp.hasExpired())
+            QThread::msleep(10);
         QThread::msleep(6000);
         q.finish();
     });
@@ -42,6 +48,7 @@ TEST(LockWait, ASaveWaitsForAListingThatReadsLongerThanFiveSeconds) {
     bool waitCursor = false;
     platform::Database::setLockWaitHook([&] {
         ++waits;
+        saveWaits = true;
         platform::showBusyCursorUntilIdle();
         waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     });

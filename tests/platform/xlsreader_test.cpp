@@ -128,34 +128,43 @@ TEST(XlsReader, ReadsBeyondTheBoundsAreRefusedAsTooLarge) {
 
 namespace {
 
-// Processes whose parent is `parent`, from /proc.
+// The fields of /proc/<pid>/stat after the name: state, ppid, pgrp, ...;
+// none once the process is gone. The name may hold blanks, so they are read
+// after its ")".
+QList<QByteArray> statFields(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+// Processes whose parent is `parent`.
 QList<pid_t> childrenOf(pid_t parent) {
     QList<pid_t> out;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool number = false;
         const pid_t pid = entry.toInt(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks, so read after its ")".
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toInt() == parent)
+        if (number && statFields(pid).value(1).toInt() == parent)
             out << pid;
     }
     return out;
 }
 
+char stateOf(pid_t pid) {
+    const QByteArray state = statFields(pid).value(0);
+    return state.isEmpty() ? 0 : state.at(0);
+}
+
+pid_t groupOf(pid_t pid) {
+    return statFields(pid).value(2).toInt();
+}
+
 // Whether pid still runs (a zombie waiting for its new parent does not).
 bool running(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+    const char state = stateOf(pid);
+    return state != 0 && state != 'Z';
 }
 
 class SlowReads : public ::testing::Test {
@@ -186,23 +195,50 @@ TEST_F(SlowReads, TheCallerWaitsInItsOwnLoopAndMayStopTheRead) {
     EXPECT_TRUE(childrenOf(::getpid()).isEmpty());
 }
 
+// The caller is killed while its reading process runs or while that is
+// stopped, and the reader goes all the same. Stopped before it has set
+// anything up, the reader is still in its caller's group; that group is
+// orphaned, and so its stopped members woken, only when the caller leads a
+// group of its own, as a program started from a shell does. Otherwise the
+// reader is stopped once it has its own group. Either way it must be stopped
+// before the caller dies: the group is checked for stopped members then.
 TEST_F(SlowReads, TheReadingProcessEndsWithItsCaller) {
-    const pid_t caller = ::fork();
-    ASSERT_GE(caller, 0);
-    if (caller == 0) {
-        setXlsReadStartDelayForTesting(60000);
-        ReadXlsSheetNames(fixture("products.xls"));
-        ::_exit(0);
+    const struct {
+        const char* what;
+        bool callerLeadsItsGroup;
+        bool stop;
+    } cases[] = {
+        {"running", false, false},
+        {"stopped once it has its own group", false, true},
+        {"stopped at once, the caller leading its own group", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t caller = ::fork();
+        ASSERT_GE(caller, 0);
+        if (caller == 0) {
+            if (c.callerLeadsItsGroup)
+                ::setpgid(0, 0);
+            setXlsReadStartDelayForTesting(60000);
+            ReadXlsSheetNames(fixture("products.xls"));
+            ::_exit(0);
+        }
+        pid_t reader = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                reader = childrenOf(caller).value(0);
+                return reader > 0 && (c.callerLeadsItsGroup || groupOf(reader) == reader);
+            },
+            10000));
+        if (c.stop && reader > 0) {
+            ::kill(reader, SIGSTOP);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return stateOf(reader) == 'T'; }, 10000));
+        }
+        ::kill(caller, SIGKILL);
+        ::waitpid(caller, nullptr, 0);
+        ASSERT_GT(reader, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !running(reader); }, 10000));
+        if (running(reader))
+            ::kill(reader, SIGKILL);
     }
-    QList<pid_t> reader;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !(reader = childrenOf(caller)).isEmpty(); }, 10000));
-    // Stopped at once, maybe before it has set anything up: it still goes.
-    for (pid_t pid : reader)
-        ::kill(pid, SIGSTOP);
-    ::kill(caller, SIGKILL);
-    ::waitpid(caller, nullptr, 0);
-    ASSERT_EQ(reader.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !running(reader.first()); }, 10000));
-    if (running(reader.first()))
-        ::kill(reader.first(), SIGKILL);
 }
