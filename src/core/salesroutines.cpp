@@ -30,7 +30,7 @@ QString amountPattern() {
 std::optional<qlonglong> productByModelSpec(const QString& model, const QString& specification) {
     const QVariant id = db().scalar(QStringLiteral("SELECT FModelID FROM cqproduct WHERE FXinghao = ? AND "
                                                    "FGuige = ? ORDER BY FModelID LIMIT 1"),
-                                    {model.trimmed(), specification.trimmed()});
+                                    {TrimKey(model), TrimKey(specification)});
     if (!id.isValid() || id.isNull())
         return std::nullopt;
     return id.toLongLong();

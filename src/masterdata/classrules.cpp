@@ -56,7 +56,7 @@ bool classNameUsed(ClassKind kind, const QString& name, const QString& excludeId
 
 ClassSaveResult saveClass(const ClassSave& request, int* newId) {
     const ClassKindInfo& info = classKindInfo(request.kind);
-    const QString name = request.name.trimmed();
+    const QString name = core::TrimKey(request.name);
     if (name.isEmpty())
         return ClassSaveResult::EmptyName;
     if (isSubclass(request.kind) && request.parentId < 0)

@@ -16,8 +16,10 @@ platform::Database& db() {
 }
 
 MaterialFields trimmed(const MaterialFields& f) {
-    return {f.name.trimmed(), f.price.trimmed(), f.unit.trimmed(), f.engName.trimmed(),
-            f.midu.trimmed(),  f.allName.trimmed(), f.memo.trimmed()};
+    // The price and the density are numbers; the texts are keys.
+    using core::TrimKey;
+    return {TrimKey(f.name), f.price.trimmed(), TrimKey(f.unit), TrimKey(f.engName),
+            f.midu.trimmed(), TrimKey(f.allName), TrimKey(f.memo)};
 }
 
 // Whether another material (of any class) carries exactly this short name.
@@ -137,7 +139,7 @@ PriceChange changeMaterialPrice(int itemId, const QString& typed, const QString&
         return change;
     }
     const QVariant stored = q.value(0);
-    const QString name = q.value(1).toString().trimmed();
+    const QString name = core::TrimKey(q.value(1).toString());
     change.oldPrice = core::VariantText(stored);
     if (typed.trimmed().isEmpty()) {
         change.result = PriceChangeResult::Refused;

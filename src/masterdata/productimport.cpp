@@ -10,16 +10,21 @@ namespace masterdata {
 
 namespace {
 
+// A cell as a key: what the checks compare and the import stores.
+QString cellKey(const platform::GridModel& grid, int col, int row) {
+    return core::TrimKey(grid.cell(col, row));
+}
+
 bool blankRow(const platform::GridModel& grid, int row) {
     for (int c = 1; c < grid.gridColCount(); ++c)
-        if (!grid.cell(c, row).trimmed().isEmpty())
+        if (!cellKey(grid, c, row).isEmpty())
             return false;
     return true;
 }
 
 bool blankColumn(const platform::GridModel& grid, int col) {
     for (int r = 1; r < grid.gridRowCount(); ++r)
-        if (!grid.cell(col, r).trimmed().isEmpty())
+        if (!cellKey(grid, col, r).isEmpty())
             return false;
     return true;
 }
@@ -185,10 +190,10 @@ std::vector<int> checkImportRows(const platform::GridModel& grid, const ImportPr
     std::vector<int> failed;
     const int last = grid.lastDataRow();
     for (int r = 1; r <= last; ++r) {
-        const QString key = foldedKey(grid.cell(ImportModel, r).trimmed(), grid.cell(ImportSpec, r).trimmed());
+        const QString key = foldedKey(cellKey(grid, ImportModel, r), cellKey(grid, ImportSpec, r));
         const bool repeated = stored.contains(key) || seen.contains(key);
         seen.insert(key);
-        if (grid.cell(ImportName, r).trimmed().isEmpty() || repeated)
+        if (cellKey(grid, ImportName, r).isEmpty() || repeated)
             failed.push_back(r);
         if (progress)
             progress(r);
@@ -225,10 +230,10 @@ int importProducts(const platform::GridModel& grid, int classId, const ImportPro
     int count = 0;
     const int last = grid.lastDataRow();
     for (int r = 1; r <= last; ++r) {
-        insert.execute({key++, classId, platform::textValue(grid.cell(ImportName, r).trimmed()),
-                        platform::textValue(grid.cell(ImportModel, r).trimmed()),
-                        platform::textValue(grid.cell(ImportSpec, r).trimmed()),
-                        platform::textValue(grid.cell(ImportUnit, r).trimmed()), index++});
+        insert.execute({key++, classId, platform::textValue(cellKey(grid, ImportName, r)),
+                        platform::textValue(cellKey(grid, ImportModel, r)),
+                        platform::textValue(cellKey(grid, ImportSpec, r)),
+                        platform::textValue(cellKey(grid, ImportUnit, r)), index++});
         ++count;
         if (progress)
             progress(count);

@@ -8,11 +8,12 @@ namespace masterdata {
 
 ProductFields ProductFields::trimmed() const {
     ProductFields t;
-    t.name = name.trimmed();
-    t.xinghao = xinghao.trimmed();
-    t.guige = guige.trimmed();
-    t.bianma = bianma.trimmed();
-    t.unit = unit.trimmed();
+    // Texts are keys (found again by model and specification); numbers are not.
+    t.name = core::TrimKey(name);
+    t.xinghao = core::TrimKey(xinghao);
+    t.guige = core::TrimKey(guige);
+    t.bianma = core::TrimKey(bianma);
+    t.unit = core::TrimKey(unit);
     t.weight = weight.trimmed();
     t.factoryPrice = factoryPrice.trimmed();
     t.hongbenPrice = hongbenPrice.trimmed();
@@ -59,7 +60,7 @@ std::optional<ProductRefusal> checkProductFields(const ProductFields& input) {
 }
 
 bool productModelSpecUsed(const QString& xinghao, const QString& guige, const QString& excludeId) {
-    const QString joined = xinghao.trimmed() + guige.trimmed();
+    const QString joined = core::TrimKey(xinghao) + core::TrimKey(guige);
     // A joined text carries no column collation, hence the explicit NOCASE.
     QString sql = QStringLiteral(
         "select (FXinghao||FGuige) as FMODEL from cqproduct where (FXinghao||FGuige) = ? COLLATE NOCASE");

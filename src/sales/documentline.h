@@ -4,6 +4,8 @@
 // number. Quote and bill lines are this with their own column count; the
 // windows copy a grid row into a line, let the rules work on it and copy it
 // back.
+#include "core/datafunctions.h"
+
 #include <QString>
 
 #include <array>
@@ -17,7 +19,8 @@ struct DocumentLine {
 
     QString& operator[](int col) { return cells[static_cast<size_t>(col)]; }
     const QString& operator[](int col) const { return cells[static_cast<size_t>(col)]; }
-    QString trimmed(int col) const { return (*this)[col].trimmed(); }
+    // The cell as a key: what a save compares and a look-up searches with.
+    QString trimmed(int col) const { return core::TrimKey((*this)[col]); }
     bool isEmpty(int col) const { return trimmed(col).isEmpty(); }
 
     // The line as stored: its number in the grid and its key and line number.

@@ -322,8 +322,8 @@ void LineDocumentEditor::refreshTotals() {
 
 void LineDocumentEditor::showRecentPricesOf(int row) {
     const LineColumns& c = kind().columns;
-    const QString model = gridModel->cell(c.model, row).trimmed();
-    const QString specification = gridModel->cell(c.specification, row).trimmed();
+    const QString model = core::TrimKey(gridModel->cell(c.model, row));
+    const QString specification = core::TrimKey(gridModel->cell(c.specification, row));
     if ((model + specification).isEmpty())
         return;
     pjinqijiage->ShowRecentPrices(model, specification, gridModel->cell(c.price, row).trimmed());
@@ -343,7 +343,7 @@ void LineDocumentEditor::chooseEditor(int col, int row) {
         editor.kind = platform::GridEditorKind::None;
     } else if (col == c.name || col == c.model || col == c.color || col == c.pack ||
                col == c.unit || col == c.company ||
-               (col == c.specification && !gridModel->cell(c.model, row).trimmed().isEmpty())) {
+               (col == c.specification && !core::TrimKey(gridModel->cell(c.model, row)).isEmpty())) {
         // The list is read when the editor opens, each time: a colour, name
         // or product added meanwhile (here or at another seat) is offered.
         editor.kind = platform::GridEditorKind::Combo;
@@ -362,7 +362,7 @@ void LineDocumentEditor::chooseEditor(int col, int row) {
 
 std::shared_ptr<const platform::PackedRows> LineDocumentEditor::cellListRows(int col, int row) const {
     const LineColumns& c = kind().columns;
-    const QString model = col == c.specification ? gridModel->cell(c.model, row).trimmed() : QString();
+    const QString model = col == c.specification ? core::TrimKey(gridModel->cell(c.model, row)) : QString();
     return LineColumnRows(kind(), col, model, SysParas.BillColumnSource);
 }
 

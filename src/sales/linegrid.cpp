@@ -1,6 +1,7 @@
 #include "sales/linegrid.h"
 
 #include "core/capitals.h"
+#include "core/datafunctions.h"
 #include "core/gridfill.h"
 #include "platform/gridmodel.h"
 #include "platform/numfmt.h"
@@ -72,7 +73,7 @@ void resetLineRows(platform::GridModel& grid) {
 int pickTargetRow(platform::GridModel& grid, const LineColumns& c) {
     int last = 0;
     for (int row = 1; row <= grid.lastDataRow(); ++row)
-        if (!(grid.cell(c.model, row).trimmed() + grid.cell(c.specification, row).trimmed())
+        if (!(core::TrimKey(grid.cell(c.model, row)) + core::TrimKey(grid.cell(c.specification, row)))
                  .isEmpty())
             last = row;
     if (last == grid.lastDataRow())

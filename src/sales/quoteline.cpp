@@ -1,5 +1,7 @@
 #include "sales/quoteline.h"
 
+#include "core/datafunctions.h"
+
 namespace sales {
 
 bool isQuoteNumberColumn(int col) {
@@ -12,9 +14,9 @@ bool isProductLine(const QuoteLine& line, const QString& rule) {
 
 bool isProductText(const QString& nameText, const QString& modelText, const QString& specText,
                    const QString& rule) {
-    const bool name = !nameText.trimmed().isEmpty();
-    const bool model = !modelText.trimmed().isEmpty();
-    const bool specification = !specText.trimmed().isEmpty();
+    const bool name = !core::TrimKey(nameText).isEmpty();
+    const bool model = !core::TrimKey(modelText).isEmpty();
+    const bool specification = !core::TrimKey(specText).isEmpty();
     if (rule == QLatin1String("1"))
         return model || specification;
     if (rule == QLatin1String("2"))

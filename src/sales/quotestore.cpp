@@ -77,7 +77,7 @@ void insertLine(const QuoteHeader& h, const QString& interId, int entry, const Q
                                                 cellValue(l, QcCostMargin),
                                                 cellValue(l, QcQuoteMargin),
                                                 cellValue(l, QcProfit),
-                                                h.challenge.trimmed(),
+                                                core::TrimKey(h.challenge),
                                                 l[QcMaterialPrice].trimmed()});
 }
 

@@ -3,6 +3,7 @@
 
 #include "masterdata/classrules.h"
 #include "platform/database.h"
+#include "support/keysuffixes.h"
 
 using namespace masterdata;
 using masterdatatest::MasterdataTest;
@@ -144,5 +145,35 @@ TEST_F(ClassRulesTest, RefusalTexts) {
         EXPECT_EQ(classSaveMessage(c.kind, ClassSaveResult::EmptyName), QString::fromUtf16(c.empty));
         EXPECT_EQ(classSaveMessage(c.kind, ClassSaveResult::NameUsed), QString::fromUtf16(c.used));
         EXPECT_TRUE(classSaveMessage(c.kind, ClassSaveResult::Saved).isEmpty());
+    }
+}
+
+// A name typed with something after it is stored and checked as one key:
+// blanks and tabs go from the ends, the full-width blank and the no-break
+// space stay, so the bare name is another name only when the suffix stays.
+TEST_F(ClassRulesTest, TypedSuffixIsTrimmedAlikeForTheStoreAndTheNameCheck) {
+    int top = 0;
+    ASSERT_EQ(saveClass(add(ClassKind::ProductClass, QStringLiteral("电力电缆")), &top), ClassSaveResult::Saved);
+    struct Kind {
+        PlainKind plain;
+        int parent;
+    };
+    std::vector<Kind> kinds{{{ClassKind::ProductSubclass, "cqproductclass", "FClassID"}, top}};
+    for (const PlainKind& k : kPlainKinds)
+        kinds.push_back({k, -1});
+    for (const Kind& k : kinds) {
+        for (const testsupport::KeySuffix& c : testsupport::kKeySuffixes) {
+            SCOPED_TRACE(std::string(k.plain.table) + ", " + c.label);
+            const QString name = QStringLiteral("类 ") + QLatin1String(c.label);
+            int id = 0;
+            ASSERT_EQ(saveClass(add(k.plain.kind, name + c.suffix, k.parent), &id), ClassSaveResult::Saved);
+            EXPECT_EQ(nameOf(k.plain.table, k.plain.key, id), c.kept ? name + c.suffix : name);
+            EXPECT_EQ(saveClass(add(k.plain.kind, name + c.suffix, k.parent)), ClassSaveResult::NameUsed);
+            EXPECT_EQ(saveClass(add(k.plain.kind, name, k.parent)),
+                      c.kept ? ClassSaveResult::Saved : ClassSaveResult::NameUsed);
+            // Renaming to the typed name again keeps the row's own name.
+            EXPECT_EQ(saveClass(rename(k.plain.kind, id, QStringLiteral(" ") + name + c.suffix, k.parent)),
+                      ClassSaveResult::Saved);
+        }
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/database.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
+#include "support/keysuffixes.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -182,6 +183,44 @@ TEST_F(MaterialTest, DialogRulesAndUniquenessOverEveryMaterial) {
     EXPECT_FALSE(saveMaterial(edit));
     EXPECT_EQ(materialClass(10), 2);
     EXPECT_DOUBLE_EQ(price(10), 61);
+}
+
+// The texts typed with something after them are stored and checked as keys:
+// blanks and tabs go from the ends, the full-width blank and the no-break
+// space stay; the price log names the material as stored.
+TEST_F(MaterialTest, TypedSuffixIsTrimmedAlikeForTheStoreTheNameCheckAndTheLog) {
+    for (const testsupport::KeySuffix& c : testsupport::kKeySuffixes) {
+        SCOPED_TRACE(c.label);
+        auto key = [&](const QString& text) { return c.kept ? text + c.suffix : text; };
+        const QString name = QStringLiteral("料 ") + QLatin1String(c.label);
+        MaterialSave add;
+        add.classId = 1;
+        add.fields = {name + c.suffix,          QStringLiteral("2") + c.suffix, QStringLiteral("公斤") + c.suffix,
+                      QStringLiteral("Cu") + c.suffix, QStringLiteral("8.9"),      QStringLiteral("全称") + c.suffix,
+                      QStringLiteral("备注") + c.suffix};
+        int id = 0;
+        ASSERT_FALSE(saveMaterial(add, &id));
+        const auto stored = loadMaterial(id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(QStringList({stored->name, stored->unit, stored->engName, stored->allName, stored->memo}),
+                  QStringList({key(name), key(QStringLiteral("公斤")), key(QStringLiteral("Cu")),
+                               key(QStringLiteral("全称")), key(QStringLiteral("备注"))}));
+        EXPECT_DOUBLE_EQ(price(id), 2);
+
+        MaterialSave again = add;
+        const auto refusal = saveMaterial(again);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->field, MaterialField::Name);
+        MaterialSave bare = add;
+        bare.fields.name = name;
+        EXPECT_EQ(saveMaterial(bare).has_value(), !c.kept);
+
+        ASSERT_EQ(changeMaterialPrice(id, QStringLiteral("3"), QString(), when).result, PriceChangeResult::Changed);
+        EXPECT_EQ(db().scalar(QStringLiteral("select fmatname from cqchangeprice where finterid="
+                                             "(select max(finterid) from cqchangeprice)"))
+                      .toString(),
+                  key(name));
+    }
 }
 
 TEST_F(MaterialTest, PriceWindowListsAClassAndTakesTypedPrices) {
