@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableView>
@@ -19,7 +17,6 @@
 #include "core/mainwindow.h"
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
-#include "platform/messages.h"
 #include "sales/salebill.h"
 #include "sales/salequote.h"
 #include "support/messagerecorder.h"
@@ -53,10 +50,7 @@ protected:
     testsupport::ScopedMessageRecorder m_recorder;
 
     void SetUp() override { TfrmMain::setLoginStep([] { return true; }); }
-    void TearDown() override {
-        TfrmMain::setLoginStep({});
-        platform::setMessageHook([](const QString&, const QString&) { return true; });
-    }
+    void TearDown() override { TfrmMain::setLoginStep({}); }
 };
 
 struct Way {
