@@ -90,6 +90,17 @@ LineDocumentEditor::LineDocumentEditor(const DocumentKind& kind, QWidget* parent
     pjinqijiage->setSourceTable(kind.table);
 }
 
+LineDocumentEditor::~LineDocumentEditor() {
+    // The quote's or bill's own part is gone by now, and QWidget's teardown
+    // still hides a shown window, which makes an open cell editor store its
+    // text as the focus leaves it: the cell rules would run in a window half
+    // destroyed. So the grid stops reaching this window, and the edit ends
+    // here while the grid and its model are whole; what it stores goes with
+    // the window.
+    advgrid->disconnect(this);
+    advgrid->commitEdit();
+}
+
 void LineDocumentEditor::buildFunctionBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("functionBar"));

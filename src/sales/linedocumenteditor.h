@@ -33,6 +33,7 @@ class LineDocumentEditor : public DocumentFrame {
     Q_OBJECT
 public:
     explicit LineDocumentEditor(const DocumentKind& kind, QWidget* parent = nullptr);
+    ~LineDocumentEditor() override;
 
     platform::GridModel* gridModel = nullptr;
     platform::GridView* advgrid = nullptr;

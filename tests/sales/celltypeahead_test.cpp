@@ -87,13 +87,6 @@ void pressKey(Qt::Key key) {
     QTest::keyClick(to, key);
 }
 
-// Closes an editor left open by a failed check while the window is whole:
-// one closing as the window goes would store into a window half destroyed.
-struct EditorClosedAtEnd {
-    platform::GridView* grid;
-    ~EditorClosedAtEnd() { grid->commitEdit(); }
-};
-
 // Goes to the cell and types there, as the user opens an editor by typing.
 template <typename Window>
 QComboBox* typeIntoCell(Window& w, int col, const QString& text) {
@@ -129,7 +122,6 @@ void expectEveryListCellDropsDown(const QString& documentTable) {
     testsupport::ScopedDeliveredDatabase database;
     addTypedItems(documentTable);
     auto w = openWindow<Window>();
-    const EditorClosedAtEnd closed{w->advgrid};
     const LineColumns& c = w->kind().columns;
     const struct {
         const char* what;
@@ -193,7 +185,6 @@ void expectKeysAndClicksEndTheTyping(const QString& documentTable) {
     const QString source = SysParas.BillColumnSource;
     SysParas.BillColumnSource = QStringLiteral("1");
     auto w = openWindow<Window>();
-    const EditorClosedAtEnd closed{w->advgrid};
     const int col = w->kind().columns.unit;
     platform::GridModel& grid = *w->gridModel;
     auto editorGone = [&] {
