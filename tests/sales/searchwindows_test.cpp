@@ -192,6 +192,18 @@ TEST(SearchWindow, OpensTheListedDocumentAndLeavesTheListAsItIsWhenItIsSaved) {
     closeEditors();
 }
 
+namespace {
+
+// Shows the window and lists the bills of 1 and 2 March 2024.
+void searchTheFirstTwoDaysOfMarch(Tfrmsalebillmanagement& w) {
+    w.show();
+    w.dtpfrom->setDate(QDate(2024, 3, 1));
+    w.dtpto->setDate(QDate(2024, 3, 2));
+    w.sbsearch->click();
+}
+
+}  // namespace
+
 // Through the windows themselves: the list's double-click opens the real
 // bill editor, whose save leaves the list as it was; a delete lists again.
 TEST(SearchWindow, ASaveInTheOpenedBillEditorLeavesTheListADeleteListsAgain) {
@@ -200,10 +212,7 @@ TEST(SearchWindow, ASaveInTheOpenedBillEditorLeavesTheListADeleteListsAgain) {
     registerWindows();
     db().execute(QStringLiteral("UPDATE cqsalebill SET fxinghao='YJV', fguige='3*95' WHERE FInterID=6"));
     Tfrmsalebillmanagement w;
-    w.show();
-    w.dtpfrom->setDate(QDate(2024, 3, 1));
-    w.dtpto->setDate(QDate(2024, 3, 2));
-    w.sbsearch->click();
+    searchTheFirstTwoDaysOfMarch(w);
     ASSERT_EQ(keysOf(*w.grid(), ScKey), (QStringList{"2", "6", "7"}));
     const int memo = w.grid()->gridColCount() - 1;
     ASSERT_EQ(w.grid()->cell(memo, 0), QStringLiteral("备注"));
@@ -236,10 +245,7 @@ TEST(SearchWindow, DeleteAsksThenDeletesAndListsAgain) {
     testsupport::AccountsDatabase database;
     Messages messages;
     Tfrmsalebillmanagement w;
-    w.show();
-    w.dtpfrom->setDate(QDate(2024, 3, 1));
-    w.dtpto->setDate(QDate(2024, 3, 2));
-    w.sbsearch->click();
+    searchTheFirstTwoDaysOfMarch(w);
     ASSERT_EQ(keysOf(*w.grid(), ScKey), (QStringList{"2", "6", "7"}));
 
     w.advgrid->setCurrentCell(2, 3);

@@ -236,11 +236,6 @@ void Tfrmsalebillmanagement::sbsearchClick() {
     const QString customer = core::TrimKey(edcs->currentText());
     const DocumentType kind = selectedKind();
     const int row = advgrid->currentRow();
-    const QCursor busy(Qt::WaitCursor);
-    QApplication::setOverrideCursor(busy);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
     const core::listing::Formats formats = core::listing::Formats::fromSysParas();
     // The kind's empty layout first: a refused text or a failing statement
     // must not leave the last list standing under the new inputs.
@@ -252,6 +247,12 @@ void Tfrmsalebillmanagement::sbsearchClick() {
         edcs->setFocus();
         return;
     }
+    // The wait cursor only while the rows are read, not over the refusal box.
+    const QCursor busy(Qt::WaitCursor);
+    QApplication::setOverrideCursor(busy);
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
     showListing(runDocumentSearch(SearchInputs{kind, dtpfrom->date(), dtpto->date(), customer}, formats));
     // Keep the place in the list after a delete or a refresh.
     if (row > 0 && m_grid->lastDataRow() > 0)
