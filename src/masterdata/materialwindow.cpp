@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -48,7 +49,10 @@ TfrmMaterial::TfrmMaterial(QWidget* parent) : TfrmListWindow(materialListKind(),
 }
 
 void TfrmMaterial::FormShow() {
-    TfrmListWindow::FormShow();
+    // Unlike the other list windows it opens with no class chosen: the grid
+    // lists materials once the user picks a class.
+    loadTree();
+    advgrid->table()->setFocus();
     // The bottom-right corner of the screen, above the task bar.
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect area = s->geometry();

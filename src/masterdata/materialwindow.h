@@ -18,6 +18,7 @@ public:
     QToolButton* sbAddMaterial = nullptr;
     QToolButton* sbdeleteMaterial = nullptr;
 
+    // Loads the class tree, chooses no class, moves to the screen's corner.
     void FormShow() override;
     void tvmaterialChange() { treeChange(); }
     void sbAddMaterialClick() { addItemClick(); }

@@ -15,11 +15,14 @@
 #include "platform/gridview.h"
 #include "support/keysuffixes.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace masterdata;
@@ -229,8 +232,27 @@ TEST_F(MaterialTest, PriceWindowListsAClassAndTakesTypedPrices) {
     TfrmMaterial w;
     w.show();
     ASSERT_EQ(w.tvmaterial->topLevelItemCount(), 2);
-    EXPECT_EQ(w.tvmaterial->currentItem()->text(0), QStringLiteral("导体"));
     platform::GridModel& g = *w.grid();
+
+    // It opens with no class chosen and lists nothing; adding a material
+    // needs a class, so the button opens no dialog yet.
+    EXPECT_TRUE(w.tvmaterial->selectedItems().isEmpty());
+    EXPECT_EQ(g.cell(MaterialKeyColumn, 1), QString());
+    bool dialogOpened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogOpened = true;
+            dialog->close();
+        }
+    });
+    w.sbAddMaterial->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogOpened);
+
+    // Choosing a class lists its materials.
+    w.tvmaterial->topLevelItem(0)->setSelected(true);
+    ASSERT_EQ(w.tvmaterial->selectedItems().size(), 1);
+    EXPECT_EQ(w.tvmaterial->selectedItems().first()->text(0), QStringLiteral("导体"));
     EXPECT_EQ(g.cell(MaterialKeyColumn, 1), QStringLiteral("10"));
     EXPECT_EQ(g.cell(MaterialNameColumn, 1), QStringLiteral("铜"));
     EXPECT_EQ(g.editorFor(MaterialPriceColumn, 1).kind, platform::GridEditorKind::Float);
