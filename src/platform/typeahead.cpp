@@ -116,7 +116,50 @@ void dropDownWhileTyping(QComboBox* box, Qt::MatchFlags filter) {
     popup->installEventFilter(new ClickThrough(box, popup));
 }
 
+// The list that shows and holds the receiver of a key, if it is a box's:
+// the list and its box, and whether it is the box's own drop-down.
+struct ShownList {
+    QWidget* list = nullptr;
+    QWidget* box = nullptr;
+    bool dropDown = false;
+};
+
+ShownList shownListHolding(QWidget* receiver) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup || !receiver || !(receiver == popup || popup->isAncestorOf(receiver)))
+        return {};
+    // A completer's list stands apart from the window and hands the focus
+    // on to the box (or line edit) it completes.
+    if (auto* list = qobject_cast<QAbstractItemView*>(popup)) {
+        QWidget* owner = list->focusProxy();
+        QCompleter* completer = nullptr;
+        if (auto* box = qobject_cast<QComboBox*>(owner))
+            completer = box->completer();
+        else if (auto* edit = qobject_cast<QLineEdit*>(owner))
+            completer = edit->completer();
+        if (completer && completer->popup() == list)
+            return {popup, owner, false};
+    }
+    // A box's own drop-down is a child of the box.
+    for (QWidget* w = popup->parentWidget(); w; w = w->parentWidget())
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            return {popup, box, true};
+    return {};
+}
+
 }  // namespace
+
+QWidget* boxOfShownList(QWidget* receiver) {
+    return shownListHolding(receiver).box;
+}
+
+void closeShownList(QWidget* receiver) {
+    const ShownList shown = shownListHolding(receiver);
+    if (shown.dropDown)
+        static_cast<QComboBox*>(shown.box)->hidePopup();
+    else if (shown.list)
+        shown.list->hide();
+}
 
 void setDropDownWhileTyping(QComboBox* box) {
     dropDownWhileTyping(box, Qt::MatchContains);

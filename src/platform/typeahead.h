@@ -3,6 +3,7 @@
 // (customer names) offer the matches anywhere in the text; a grid cell's box
 // offers the items that start with it and completes the text in place too.
 class QComboBox;
+class QWidget;
 
 namespace platform {
 
@@ -16,5 +17,14 @@ void setDropDownWhileTyping(QComboBox* box);
 // selected so that the next key replaces it. Gives the box a line edit of its
 // own: call it before anything else touches the box's line edit or completer.
 void setDropDownAndCompleteWhileTyping(QComboBox* box);
+
+// While a box's list shows (its matches, or its own drop-down), the window
+// system hands the keys to that list, not to the box with the focus. For a
+// widget that receives a key, this gives the box whose shown list it is or
+// lies in (the line edit, for a list of matches), else nullptr.
+QWidget* boxOfShownList(QWidget* receiver);
+
+// Closes the list that boxOfShownList found, leaving the box's text as typed.
+void closeShownList(QWidget* receiver);
 
 }  // namespace platform

@@ -254,22 +254,31 @@ bool DocumentFrame::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* w = static_cast<QWidget*>(watched);
     // Each key is looked at once, where it is first delivered, and only when
-    // it is meant for this window.
-    if (w != QApplication::focusWidget() || !(w == this || isAncestorOf(w)))
+    // it is meant for this window: at the control with the focus or, while a
+    // box's list shows, at that list, which then stands for its box.
+    QWidget* box = platform::boxOfShownList(w);
+    QWidget* target = box ? box : w;
+    if ((!box && w != QApplication::focusWidget()) || !(target == this || isAncestorOf(target)))
         return false;
     auto* ke = static_cast<QKeyEvent*>(event);
+    QToolButton* command = nullptr;
     switch (ke->key()) {
-    case Qt::Key_F2: spnewbill->click(); return true;
-    case Qt::Key_F3: spsavebill->click(); return true;
-    case Qt::Key_F7: sppreviewbill->click(); return true;
-    case Qt::Key_F8: sbprintbill->click(); return true;
+    case Qt::Key_F2: command = spnewbill; break;
+    case Qt::Key_F3: command = spsavebill; break;
+    case Qt::Key_F7: command = sppreviewbill; break;
+    case Qt::Key_F8: command = sbprintbill; break;
     default: break;
     }
     // Without a line grid "{" is plain text.
-    if (braceStartsNewDocument() && ke->text() == QLatin1String("{")) {
-        spnewbill->click();
-        return false;  // the character reaches the focused control too
+    const bool brace = braceStartsNewDocument() && ke->text() == QLatin1String("{");
+    if (command || brace) {
+        // The list closes first, as before any command, the text as typed.
+        platform::closeShownList(w);
+        (command ? command : spnewbill)->click();
+        return command != nullptr;  // "{" reaches the focused control too
     }
+    if (box)
+        return false;  // Enter, Tab, Esc and the arrows are the list's
     if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
         if (QApplication::activePopupWidget())
             return false;
