@@ -52,6 +52,9 @@ void TfrmMaterial::FormShow() {
     // Unlike the other list windows it opens with no class chosen: the grid
     // lists materials once the user picks a class.
     loadTree();
+    // Until then the grid shows its captions over no rows: the items of
+    // class 0, which no material row has.
+    listNode(core::TBases{});
     advgrid->table()->setFocus();
     // The bottom-right corner of the screen, above the task bar.
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {

@@ -238,6 +238,7 @@ TEST_F(MaterialTest, PriceWindowListsAClassAndTakesTypedPrices) {
     // needs a class, so the button opens no dialog yet.
     EXPECT_TRUE(w.tvmaterial->selectedItems().isEmpty());
     EXPECT_EQ(g.cell(MaterialKeyColumn, 1), QString());
+    EXPECT_FALSE(g.cell(MaterialNameColumn, 0).isEmpty());  // its captions show
     bool dialogOpened = false;
     QTimer::singleShot(0, [&] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
