@@ -47,6 +47,16 @@ TfrmMaterial::TfrmMaterial(QWidget* parent) : TfrmListWindow(materialListKind(),
     });
 }
 
+TfrmMaterial::~TfrmMaterial() {
+    // QWidget's teardown still hides a shown window, which makes an open
+    // price editor store its text as the focus leaves it: the price rule
+    // would run in a window half destroyed. So the edit ends here, while the
+    // window is whole, as leaving the cell ends it (an accepted price is
+    // written with its log row), and then the grid stops reaching the window.
+    advgrid->commitEdit();
+    advgrid->disconnect(this);
+}
+
 void TfrmMaterial::FormShow() {
     TfrmListWindow::FormShow();
     // The bottom-right corner of the screen, above the task bar.
