@@ -48,6 +48,16 @@ TfrmMaterial::TfrmMaterial(QWidget* parent) : TfrmListWindow(materialListKind(),
     });
 }
 
+TfrmMaterial::~TfrmMaterial() {
+    // QWidget's teardown still hides a shown window, which makes an open
+    // price editor store its text as the focus leaves it: the price rule
+    // would run in a window half destroyed. So the edit ends here, while the
+    // window is whole, as leaving the cell ends it (an accepted price is
+    // written with its log row), and then the grid stops reaching the window.
+    advgrid->commitEdit();
+    advgrid->disconnect(this);
+}
+
 void TfrmMaterial::FormShow() {
     // Unlike the other list windows it opens with no class chosen: the grid
     // lists materials once the user picks a class.

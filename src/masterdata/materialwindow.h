@@ -11,6 +11,7 @@ class TfrmMaterial : public TfrmListWindow {
     Q_OBJECT
 public:
     explicit TfrmMaterial(QWidget* parent = nullptr);
+    ~TfrmMaterial() override;
 
     QTreeWidget* tvmaterial = nullptr;
     QToolButton* sbeditclass = nullptr;
