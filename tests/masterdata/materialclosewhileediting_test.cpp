@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -47,7 +48,6 @@ class MaterialCloseWhileEditingTest : public masterdatatest::MasterdataTest {
 protected:
     void SetUp() override {
         MasterdataTest::SetUp();
-        // Two classes, so that the window lists the first when it opens.
         addClassRow(QStringLiteral("cqmaterial"), 1, 0, QStringLiteral("导体"));
         addClassRow(QStringLiteral("cqmaterial"), 2, 0, QStringLiteral("绝缘"));
         db().execute(QStringLiteral("insert into cqmaterial(FItemID,FParentID,FName,FPrice,FUnit,FHide,FIndex) "
@@ -78,6 +78,9 @@ protected:
         }
         ASSERT_TRUE(s.window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == s.window; }, 5000));
+        // It opens with no class chosen; the user picks the first.
+        s.window->tvmaterial->topLevelItem(0)->setSelected(true);
+        ASSERT_EQ(s.window->grid()->cell(masterdata::MaterialKeyColumn, 1), QStringLiteral("10"));
 
         // Whenever the price rule runs, it must find the window whole.
         int rulesRun = 0;
