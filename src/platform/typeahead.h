@@ -20,8 +20,8 @@ void setDropDownAndCompleteWhileTyping(QComboBox* box);
 
 // While a box's list shows (its matches, or its own drop-down), the window
 // system hands the keys to that list, not to the box with the focus. For a
-// widget that receives a key, this gives the box whose shown list it is or
-// lies in (the line edit, for a list of matches), else nullptr.
+// widget that receives a key, this gives the box (or line edit) whose shown
+// list it is or lies in, else nullptr.
 QWidget* boxOfShownList(QWidget* receiver);
 
 // Closes the list that boxOfShownList found, leaving the box's text as typed.

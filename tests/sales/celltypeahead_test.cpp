@@ -10,6 +10,7 @@
 #include "platform/gridmodel.h"
 #include "platform/gridview.h"
 #include "platform/packedlist.h"
+#include "support/dropdowncheck.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QCompleter>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -27,6 +27,10 @@
 using namespace sales;
 
 namespace {
+
+using testsupport::keyTarget;
+using testsupport::listOf;
+using testsupport::typeKeys;
 
 platform::Database& db() {
     return platform::Database::instance();
@@ -61,26 +65,6 @@ std::unique_ptr<Window> openWindow() {
     return w;
 }
 
-// Keys go where the window system sends them: to the list while it shows,
-// else to the control with the focus.
-QWidget* keyTarget() {
-    QWidget* popup = QApplication::activePopupWidget();
-    return popup ? popup : QApplication::focusWidget();
-}
-
-// Chinese characters come as the text of a key without a key code, as an
-// input method hands them over.
-void typeKeys(const QString& text) {
-    for (const QChar c : text) {
-        QWidget* to = keyTarget();
-        ASSERT_NE(to, nullptr);
-        if (c.unicode() < 0x80)
-            QTest::keyClicks(to, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 void pressKey(Qt::Key key) {
     QWidget* to = keyTarget();
     ASSERT_NE(to, nullptr);
@@ -110,10 +94,6 @@ QStringList itemsStartingWith(const QComboBox* combo, const QString& typed) {
         if (item.startsWith(typed, Qt::CaseInsensitive))
             items << item;
     return items;
-}
-
-QAbstractItemView* listOf(const QComboBox* combo) {
-    return combo && combo->completer() ? combo->completer()->popup() : nullptr;
 }
 
 template <typename Window>

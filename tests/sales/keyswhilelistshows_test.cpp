@@ -11,6 +11,7 @@
 #include "sales/salebill.h"
 #include "sales/salequote.h"
 #include "sales/saleshoukuan.h"
+#include "support/dropdowncheck.h"
 #include "support/messagerecorder.h"
 #include "support/testdb.h"
 
@@ -19,7 +20,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QCompleter>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -32,7 +32,9 @@ using namespace sales;
 
 namespace {
 
+using testsupport::listOf;
 using testsupport::ScopedMessageRecorder;
+using testsupport::typeKeys;
 
 platform::Database& db() {
     return platform::Database::instance();
@@ -82,19 +84,6 @@ QStringList said() {
 QString stored(const DocumentFrame& w, const char* column) {
     return core::GetFieldValue(w.kind().table, QLatin1String(column), QStringLiteral("FInterID=?"),
                                {w.FCurrentID.toLongLong()});
-}
-
-// Keys go where the window system sends them: to the list while it shows,
-// else to the control with the focus.
-void typeKeys(const QString& text) {
-    for (const QChar c : text) {
-        QWidget* popup = QApplication::activePopupWidget();
-        QTest::keyClicks(popup ? popup : QApplication::focusWidget(), QString(c));
-    }
-}
-
-QAbstractItemView* listOf(const QComboBox* box) {
-    return box && box->completer() ? box->completer()->popup() : nullptr;
 }
 
 void expectListShows(const QComboBox* box) {
